@@ -778,8 +778,14 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   ForgetUnansweredWrites();
   const RefusalWatch::Verdict verdict =
       refusals_.Judge(inFlight_.Current(), answer, env_.clock.TickCount());
-  // The answer is the outcome of the press it answers, a replaced one's included.
+  // The answer is the outcome of the press it answers, a replaced one's included. A command's
+  // write whose press has ended already (told unanswered at its time-out, the repeat's wait
+  // under way) has its answer all the same: what the ECU did with it is told once more.
+  const bool pressEnded = IsUsersCommand(inFlight_.Current().purpose) &&
+                          !press_.IsOpenWrite(inFlight_.Current()) &&
+                          !press_.IsPendingWrite(inFlight_.Current());
   press_.Answered(inFlight_.Current(), answer, verdict == RefusalWatch::Verdict::Wait);
+  if (pressEnded) press_.MessageHeard(answer, PollMayCarry(answer));
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
   waitingAfterPending_ = pending;

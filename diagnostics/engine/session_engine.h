@@ -82,10 +82,10 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // end, is PressLife's. It takes the next slot whatever panels are shown, and is written at the
 // link's first free moment after the press (the answer to the request in flight, or that request's
 // answer time-out; through an adapter that owes any prompt, only after the last one it owes,
-// whatever chose the command), before any poll request and before the ECU's start request, or
-// never: one pressed while the ECU does not answer (silent, its start request awaiting an answer)
-// ends at the press, and one that could not be written within PressedCommandFirstWriteMs of its
-// press ends then. It lives PressedCommandLifeMs from its press: its repeat (after a silence or a
+// whatever chose the command), before any poll request and before the ECU's start request (one
+// clicked in the send wait before a write takes that write), or never: one pressed while the ECU
+// does not answer (silent, its start request awaiting an answer) ends at the press, and one that
+// could not be written within PressedCommandFirstWriteMs of its press ends then. It lives PressedCommandLifeMs from its press: its repeat (after a silence or a
 // refusal) goes out only in the place of what the link writes then, and where that would be the
 // ECU's start request, or past its time, the command ends instead; a start request written ends it
 // whatever wrote it, so nothing of it reaches the ECU after a restart. One whose outcome never
@@ -101,7 +101,7 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // the command it answers wherever the adapter passes it on (PressLife). A written press ends at its
 // 5-s mark whether or not a write is due; a new press replaces it, and a written one it replaces
 // ends when the exchange of its write closes, or at its own mark. A second click of the same key
-// before its command was written is the same press. Nothing is written after a click on "Стоп"
+// before its command was written, or while its write awaits its answer, is the same press. Nothing is written after a click on "Стоп"
 // (a command or a poll a wait was about to write included); a command whose exchange is open then
 // is told by what the ECU does with it: the stopped link reads on, writing nothing, until that
 // exchange closes, its answer time runs out or the port closes (then it may have been carried
@@ -109,9 +109,11 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // or a watched press's), it reads on until the port closes, whatever the answer time. An answer
 // read then is taken as without the stop: decoded under the command it answers, so a value read
 // or a reset's confirmation is shown, its messages one after another, holding nothing back. An
-// answer is a command's only by its bytes: a late positive answer of another command
-// (told unanswered, or replaced) is never taken for the one in flight, and is told as that
-// command's. A routine an actuator key starts ends at the ECU's positive answer to it, as a
+// answer is a command's only by its bytes, as far as the answer carries them back: a late positive
+// answer of another request written in the session (a poll's, or a command's told refused,
+// unanswered or replaced) is never taken for the one in flight, and a command's is told as that
+// command's. What the port brings during a send wait is read before the write; a write the port
+// refuses is no write; every write's answer time runs from it. A routine an actuator key starts ends at the ECU's positive answer to it, as a
 // configuration write or a reset does.
 //
 // Inputs are never starved: a stop and the watchdog go ahead of the received bytes waiting, one

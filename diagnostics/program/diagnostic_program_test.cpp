@@ -542,6 +542,9 @@ class SteeredEcu {
   }
 
   void Pressed(const std::string& what) { Note("pressed " + what); }
+  // A message of the ECU reaches the tester now, whatever was asked (a late answer the test
+  // places at a moment of its choosing), as the adapter passes it on.
+  virtual void DeliverMessage(const Bytes& message) = 0;
 
   std::size_t Heard(const Bytes& data) const {
     return static_cast<std::size_t>(std::count(heard.begin(), heard.end(), data));
@@ -692,6 +695,10 @@ class SteeredKLineEcu : public SteeredEcu {
   }
   SteeredKLineEcu(const SteeredKLineEcu&) = delete;
   SteeredKLineEcu& operator=(const SteeredKLineEcu&) = delete;
+  void DeliverMessage(const Bytes& message) override {
+    Note("delivered " + HexBytes(message));
+    port_.Receive(BuildKLineFrame(message, 0xF1, address_, false));
+  }
 
  private:
   Bytes Noise() {
@@ -791,6 +798,11 @@ class SteeredElmChip : public SteeredEcu {
   }
   SteeredElmChip(const SteeredElmChip&) = delete;
   SteeredElmChip& operator=(const SteeredElmChip&) = delete;
+  // (An exchange of its own: the message's line and the prompt.)
+  void DeliverMessage(const Bytes& message) override {
+    Note("delivered " + HexBytes(message));
+    Deliver(HexBytes(message) + "\r\r>", nullptr);
+  }
 
   // The adapter's link stops passing bytes both ways (a wireless adapter whose link drops): what
   // the tester writes meanwhile reaches the chip, and so the ECU, only when the link wakes, and
@@ -1068,6 +1080,10 @@ class SteeredPlnAdapter : public SteeredEcu {
   }
   SteeredPlnAdapter(const SteeredPlnAdapter&) = delete;
   SteeredPlnAdapter& operator=(const SteeredPlnAdapter&) = delete;
+  void DeliverMessage(const Bytes& message) override {
+    Note("delivered " + HexBytes(message));
+    port_.ReceiveText(Line(message));
+  }
 
  private:
   static std::string Line(const Bytes& message) {
@@ -3138,6 +3154,275 @@ TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsWriteAreOnePress) {
     }
     EXPECT_GT(samePresses, 30u);
     EndCase();
+  }
+}
+
+// The body unit 140's routines share their service and first identifier (31 10): a positive answer
+// is a routine's only where it repeats that routine's own bytes. The driver's door motor (31 10 11
+// 00 20) refused once and its repeat answered 3.5 s late, the same door told unanswered with its
+// answer 3.5 s late, or the sequence's own routine 31 10 00 00 00 answered 3.5 s late: that late
+// answer comes while "all doors closed" (31 10 14 00 20), pressed meanwhile, is in flight. It is
+// never the closing's answer: the door's is told "Команда выполнена с опозданием", the poll's tells
+// nothing, and the closing is told by its own answer (carried out: no word) or by its silence, the
+// session running or "Стоп" clicked just after the closing's write.
+TEST_F(PressedCommandTest, ALateAnswerOfAnotherRequestIsNeverTheRoutineInFlights) {
+  const std::string doorItem = "Управление моторедуктором двери водителя (открыть)";
+  const std::string closeItem = "Управление всеми моторедуктороми дверей (закрыть)";
+  const std::string door = doorItem + " (Включить устройство)";
+  const std::string closing = closeItem + " (Включить устройство)";
+  const Bytes doorRequest = {0x31, 0x10, 0x11, 0x00, 0x20};
+  const Bytes closingRequest = {0x31, 0x10, 0x14, 0x00, 0x20};
+  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+  enum class Late { RefusedDoor, UnansweredDoor, Poll };
+  struct Case {
+    const char* name;
+    Late late;
+    std::vector<std::string> doorTold;
+  };
+  const std::vector<Case> cases = {
+      {"the door refused, its repeat answered late", Late::RefusedDoor,
+       {"ЭБУ отклонил команду: " + door + ": условия не выполнены",
+        "Команда выполнена с опозданием: " + door}},
+      {"the door told unanswered, answered late", Late::UnansweredDoor,
+       {"ЭБУ не ответил на команду: " + door, "Команда выполнена с опозданием: " + door}},
+      {"the sequence's routine answered late", Late::Poll, {}},
+  };
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const Case& c : cases) {
+      for (const bool closingAnswered : {true, false}) {
+        for (const bool stop : {false, true}) {
+          SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + c.name +
+                       (closingAnswered ? ", the closing answered" : ", the closing unanswered") +
+                       (stop ? ", Стоп after the closing's write" : ""));
+          MakeProgram();
+          shown.errors.clear();
+          StartPolling(140, adapter, "2130");
+          if (HasFatalFailure()) return;
+          ecu->replies = WholeAnswers;
+          program->ExitOneLevel();
+          program->ShowParameters();
+          clock.AdvanceMs(1500);
+          // The late write: the door's (its repeat after the refusal), or the sequence's routine.
+          std::optional<std::uint32_t> lateWrittenAt;
+          std::optional<std::uint32_t> closingWrittenAt;
+          ecu->requestHeard = [&](const Bytes& data) {
+            if (data == closingRequest && !closingWrittenAt) closingWrittenAt = clock.TickCount();
+            const bool lateOne = c.late == Late::Poll ? data == routinePoll
+                                 : c.late == Late::RefusedDoor
+                                     ? data == doorRequest && ecu->Heard(doorRequest) == 2
+                                     : data == doorRequest;
+            if (!lateOne || lateWrittenAt) return;
+            lateWrittenAt = clock.TickCount();
+            ecu->answerDelays[data] = 3500;
+          };
+          if (c.late != Late::Poll) {
+            Pick(doorItem);
+            if (c.late == Late::RefusedDoor) ecu->commandsToRefuse = 1;
+            program->PostCommand(Command::ActuatorOn);
+          }
+          for (int ms = 0; ms < 6000 && !lateWrittenAt; ms += 5) clock.AdvanceMs(5);
+          ASSERT_TRUE(lateWrittenAt.has_value()) << ecu->Story();
+          // The closing, pressed 0.5 s later, goes out in the place of the repeat after the late
+          // one's answer time-out.
+          clock.AdvanceMs(500);
+          Pick(closeItem);
+          if (closingAnswered) {
+            ecu->answerDelays[closingRequest] = 600;
+          } else {
+            ecu->commandAnswersToLose = 2;
+          }
+          program->PostCommand(Command::ActuatorOn);
+          for (int ms = 0; ms < 3500 && !closingWrittenAt; ms += 5) clock.AdvanceMs(5);
+          ASSERT_TRUE(closingWrittenAt.has_value()) << ecu->Story();
+          ASSERT_LT(*closingWrittenAt, *lateWrittenAt + 3500) << "in flight at the late answer";
+          if (stop) {
+            clock.AdvanceMs(100);
+            program->StartOrStop();
+          }
+          for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+          std::vector<std::string> expected = c.doorTold;
+          if (!closingAnswered) expected.push_back("ЭБУ не ответил на команду: " + closing);
+          std::vector<std::string> told;
+          for (const std::string& text : shown.errors) {
+            if (text.find(doorItem) != std::string::npos ||
+                text.find(closeItem) != std::string::npos) {
+              told.push_back(text);
+            }
+          }
+          EXPECT_EQ(told, expected) << ecu->Story();
+          // (Its repeat would come past its 5 s: the closing was pressed 2.7 s before its write.)
+          EXPECT_EQ(ecu->Heard(closingRequest), 1u) << ecu->Story();
+          EndCase();
+        }
+      }
+    }
+  }
+}
+
+// The fuel pump switched on, its write and its repeat met by silence, is told "ЭБУ не ответил на
+// команду"; then its positive answer reaches the port while the link waits to write: in the send
+// wait after a poll's answer, in the repeat's wait after a poll's answer time-out, or (on the
+// K-line, whose repeat after the command's own time-out is still the command's) in the repeat's
+// wait after that time-out, the command's write still in flight. It is read before the write,
+// told once as carried out late, and the request written next is answered as its own, on the
+// K-line and the PLN adapter.
+TEST_F(PressedCommandTest, ALateAnswerInASendWaitIsToldAsTheCommandsAndNotDropped) {
+  const std::string naming = FuelPumpItem + " (Включить устройство)";
+  enum class Wait { AfterAPollsAnswer, AfterAPollsTimeOut, AfterTheCommandsTimeOut };
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const Wait wait :
+         {Wait::AfterAPollsAnswer, Wait::AfterAPollsTimeOut, Wait::AfterTheCommandsTimeOut}) {
+      if (wait == Wait::AfterTheCommandsTimeOut && adapter != AdapterKind::KLine) continue;
+      SCOPED_TRACE(std::string(AdapterName(adapter)) +
+                   (wait == Wait::AfterAPollsAnswer    ? ", in the send wait after a poll's answer"
+                    : wait == Wait::AfterAPollsTimeOut ? ", in the repeat's wait after a poll's time-out"
+                                                       : ", in the repeat's wait after the command's time-out"));
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      Pick(FuelPumpItem);
+      ecu->commandAnswersToLose = 2;
+      program->PostCommand(Command::ActuatorOn);
+      for (int ms = 0; ms < 10000 && CommandEndsTold().empty(); ++ms) clock.AdvanceMs(1);
+      ASSERT_EQ(CommandEndsTold(), std::vector<std::string>{"ЭБУ не ответил на команду: " + naming});
+      // (The PLN adapter's first repeat after a silence asks the ECU to start: the command ends.)
+      const std::size_t writes = ecu->Heard(FuelPumpOn);
+      ASSERT_EQ(writes, adapter == AdapterKind::KLine ? 2u : 1u);
+      if (wait != Wait::AfterTheCommandsTimeOut) {
+        for (int ms = 0; ms < 4000 && program->Engine().Silent(); ++ms) clock.AdvanceMs(1);
+        ASSERT_FALSE(program->Engine().Silent()) << "the ECU answers again" << ecu->Story();
+      }
+      if (wait == Wait::AfterAPollsTimeOut) {
+        ecu->pollAnswersToLose = 1;
+        for (int ms = 0; ms < 4000 && !program->Engine().Silent(); ++ms) clock.AdvanceMs(1);
+        ASSERT_TRUE(program->Engine().Silent()) << ecu->Story();
+      } else if (wait == Wait::AfterAPollsAnswer) {
+        bool pollAnswered = false;
+        ecu->answerArrived = [&](const Bytes& data, bool positive) {
+          pollAnswered = pollAnswered || (positive && data == Bytes{0x21, 0x01});
+        };
+        for (int ms = 0; ms < 4000 && !pollAnswered; ++ms) clock.AdvanceMs(1);
+        ASSERT_TRUE(pollAnswered);
+        ecu->answerArrived = nullptr;
+      }
+      ASSERT_TRUE(program->Engine().StepPending()) << "the next write waits its send wait";
+      clock.AdvanceMs(100);
+      const std::size_t heardBefore = ecu->heard.size();
+      ecu->DeliverMessage({0x70, 0x09, 0x06, 0x01});
+      for (int ms = 0; ms < 3000; ms += 10) clock.AdvanceMs(10);
+      EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{"ЭБУ не ответил на команду: " + naming});
+      EXPECT_EQ(std::count(shown.errors.begin(), shown.errors.end(),
+                           "Команда выполнена с опозданием: " + naming),
+                1)
+          << ecu->Story();
+      EXPECT_GT(ecu->heard.size(), heardBefore + 3) << "the poll goes on" << ecu->Story();
+      EXPECT_FALSE(program->Engine().Silent());
+      EXPECT_EQ(ecu->Heard(FuelPumpOn), writes);
+      EndCase();
+    }
+  }
+}
+
+// The adapter is lost (the port closes with an error) while the link waits to write a pressed
+// command: its first write, or its repeat after the ECU refused it. The write the closed port
+// refuses is no write: the command is told it was never carried out, or by the ECU's refusal of
+// the write that did go out; never that it may have been carried out.
+TEST_F(PressedCommandTest, AnAdapterLostInTheSendWaitWritesNothingAndTellsTheTruth) {
+  const std::string naming = FuelPumpItem + " (Включить устройство)";
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    for (const bool refusedFirst : {false, true}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) +
+                   (refusedFirst ? ", its repeat after a refusal due" : ", its first write due"));
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      Pick(FuelPumpItem);
+      if (refusedFirst) ecu->commandsToRefuse = 1;
+      // Pressed while a poll is in flight: chosen at its answer, the command waits its send wait.
+      for (int ms = 0; ms < 1000 && program->Engine().StepPending(); ++ms) clock.AdvanceMs(1);
+      program->PostCommand(Command::ActuatorOn);
+      const auto commandDue = [this] {
+        return program->Engine().StepPending() &&
+               IsUsersCommand(program->Engine().Requests().Outgoing().purpose);
+      };
+      if (refusedFirst) {
+        for (int ms = 0; ms < 3000 && ecu->Heard(FuelPumpOn) == 0; ++ms) clock.AdvanceMs(1);
+        for (int ms = 0; ms < 3000 && !commandDue(); ++ms) clock.AdvanceMs(1);
+      } else {
+        for (int ms = 0; ms < 3000 && !commandDue(); ++ms) clock.AdvanceMs(1);
+      }
+      ASSERT_TRUE(commandDue()) << ecu->Story();
+      ASSERT_EQ(ecu->Heard(FuelPumpOn), refusedFirst ? 1u : 0u);
+      clock.AdvanceMs(50);
+      port->Disconnect("Input/output error");
+      for (int ms = 0; ms < 5000; ms += 10) clock.AdvanceMs(10);
+      EXPECT_EQ(program->Engine().State().LinkActive, 0);
+      EXPECT_EQ(ecu->Heard(FuelPumpOn), refusedFirst ? 1u : 0u) << ecu->Story();
+      EXPECT_EQ(CommandEndsTold(),
+                std::vector<std::string>{refusedFirst ? "ЭБУ отклонил команду: " + naming +
+                                                            ": условия не выполнены"
+                                                      : "Команда не выполнена, связь остановлена: " +
+                                                            naming});
+      for (const std::string& text : shown.errors) {
+        EXPECT_EQ(text.find("могла быть выполнена"), std::string::npos) << text;
+      }
+      EndCase();
+    }
+  }
+}
+
+// An ECU that answers every request 2.7 s (or 1.5 s) after it, within the answer time-out: the
+// link is up all along. A key clicked at every millisecond of the send wait after the poll's
+// answer takes that wait's write: the command goes out before any poll, within its 3 s, and is
+// carried out; nothing says the ECU does not answer.
+TEST_F(PressedCommandTest, AClickInTheSendWaitOfASlowEcuTakesThatWrite) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    for (const std::uint32_t answerMs : {2700u, 1500u}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", the ECU answering after " +
+                   std::to_string(answerMs) + " ms");
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      ecu->answerDelays[{0x21, 0x01}] = answerMs;
+      ecu->commandAnswerDelayMs = answerMs;
+      Pick(FuelPumpItem);
+      std::optional<std::uint32_t> pollAnsweredAt;
+      std::optional<std::uint32_t> commandAnsweredAt;
+      ecu->answerArrived = [&](const Bytes& data, bool positive) {
+        if (positive && data == Bytes{0x21, 0x01}) pollAnsweredAt = clock.TickCount();
+        if (positive && data == FuelPumpOn) commandAnsweredAt = clock.TickCount();
+      };
+      for (std::uint32_t phaseMs = 0; phaseMs < LinkSteps::SendWaitMs; ++phaseMs) {
+        SCOPED_TRACE("clicked " + std::to_string(phaseMs) + " ms after the poll's answer");
+        // A poll's answer (the ECU slow from the first poll after the last command).
+        pollAnsweredAt.reset();
+        for (int ms = 0; ms < 8000 && !pollAnsweredAt; ++ms) clock.AdvanceMs(1);
+        ASSERT_TRUE(pollAnsweredAt.has_value()) << ecu->Story();
+        clock.AdvanceMs(phaseMs);
+        const std::uint32_t pressedAt = clock.TickCount();
+        const std::size_t heardBefore = ecu->heard.size();
+        const std::size_t writesBefore = ecu->Heard(FuelPumpOn);
+        commandAnsweredAt.reset();
+        program->PostCommand(Command::ActuatorOn);
+        for (int ms = 0; ms < 3500 && ecu->Heard(FuelPumpOn) == writesBefore; ms += 5) {
+          clock.AdvanceMs(5);
+        }
+        ASSERT_EQ(ecu->Heard(FuelPumpOn), writesBefore + 1) << ecu->Story();
+        EXPECT_LE(clock.TickCount() - pressedAt, PressedCommandFirstWriteMs);
+        EXPECT_EQ(ecu->heard[heardBefore], FuelPumpOn) << "a request went before the command";
+        for (int ms = 0; ms < 4000 && !commandAnsweredAt; ms += 5) clock.AdvanceMs(5);
+        ASSERT_TRUE(commandAnsweredAt.has_value()) << ecu->Story();
+        EXPECT_EQ(ecu->Heard(FuelPumpOn), writesBefore + 1) << "written once";
+        EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front() << ecu->Story();
+        EXPECT_NE(shown.linkStatus, "Нет ответа от ЭБУ");
+        if (HasFailure()) return;
+      }
+      ecu->answerArrived = nullptr;
+      EndCase();
+    }
   }
 }
 
