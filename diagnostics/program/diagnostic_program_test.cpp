@@ -501,6 +501,9 @@ class SteeredEcu {
   // or held back by the adapter and passed on with the next exchange.
   int noisePercent = 0;
   int latePercent = 0;
+  // Of the commands heard, the share (in percent) the ECU answers slower than the tester's answer
+  // time-out: 3.3-6 s after the write, every write it heard (a repeat gets an answer of its own).
+  int slowCommandPercent = 0;
   // Of the answers that go out, the share (in percent) behind what other stations put on the
   // line (K-line): a frame to the tester from another address, one for another station, a false
   // start to the tester whose sum fits with the answer's head. They count as answers behind noise.
@@ -542,6 +545,9 @@ class SteeredEcu {
   }
 
   void Pressed(const std::string& what) { Note("pressed " + what); }
+  // Which request heard (its place in `heard`) the answer passed on last answers: answerArrived
+  // may ask. The K-line ECU and the PLN adapter say it; nothing before the first.
+  std::optional<std::size_t> ArrivedIndex() const { return arrivedIndex_; }
   // A message of the ECU reaches the tester now, whatever was asked (a late answer the test
   // places at a moment of its choosing), as the adapter passes it on.
   virtual void DeliverMessage(const Bytes& message) = 0;
@@ -668,7 +674,14 @@ class SteeredEcu {
     story_.push_back(std::to_string(clock_.TickCount()) + " ms: " + std::move(event));
   }
 
+  // The answer of a command slower than the answer time-out, when this one is to be (the share
+  // drawn only where some are).
+  bool SlowCommandAnswer() {
+    return slowCommandPercent > 0 && heardAsCommand_.back() && Chance(slowCommandPercent);
+  }
+
   ManualClock& clock_;
+  std::optional<std::size_t> arrivedIndex_;
   std::vector<bool> heardAsCommand_;  // beside `heard`: whether each was a command
   std::vector<std::string> story_;
   std::mt19937 random_{1998};
@@ -751,7 +764,10 @@ class SteeredKLineEcu : public SteeredEcu {
       clock_.Defer(25, [this, wait] { port_.Receive(wait); });
     }
     const bool late = Chance(latePercent);
-    const std::uint32_t at = (late ? LateDelay() : AnswerDelay(25)) + pendingMs;
+    const bool slow = !late && SlowCommandAnswer();
+    if (slow) Note("the ECU answers " + HexBytes(data) + " slower than the time-out");
+    const std::uint32_t at = (late ? LateDelay() : slow ? Between(3300, 6000) : AnswerDelay(25)) +
+                             pendingMs;
     bool noisy = Chance(noisePercent);
     Bytes before = noisy ? Noise() : Bytes{};
     const Bytes after = Chance(noisePercent) ? Noise() : Bytes{};
@@ -772,6 +788,7 @@ class SteeredKLineEcu : public SteeredEcu {
       bytes.insert(bytes.end(), answer.begin(), answer.end());
       bytes.insert(bytes.end(), after.begin(), after.end());
       port_.Receive(bytes);
+      arrivedIndex_ = index;
       Arrived(data, positive, noisy, late);
     });
   }
@@ -1111,10 +1128,15 @@ class SteeredPlnAdapter : public SteeredEcu {
       const Bytes wait = {0x7F, data[0], 0x78};
       clock_.Defer(25, [this, wait] { port_.ReceiveText(Line(wait)); });
     }
-    clock_.Defer(AnswerDelay(25) + pendingMs, [this, data, positive, answer = Line(*reply)] {
-      port_.ReceiveText(answer);
-      Arrived(data, positive, false, false);
-    });
+    const bool slow = SlowCommandAnswer();
+    if (slow) Note("the ECU answers " + HexBytes(data) + " slower than the time-out");
+    const std::size_t index = heard.size() - 1;
+    clock_.Defer((slow ? Between(3300, 6000) : AnswerDelay(25)) + pendingMs,
+                 [this, data, positive, index, answer = Line(*reply)] {
+                   port_.ReceiveText(answer);
+                   arrivedIndex_ = index;
+                   Arrived(data, positive, false, false);
+                 });
   }
 
   FakeSerialPort& port_;
@@ -3613,6 +3635,9 @@ struct FaultMix {
   bool interruptedAtWake = false;
   // The longest stall of the adapter's link.
   std::uint32_t longestStallMs = 20000;
+  // K-line and PLN adapter: the share of commands (in percent) the ECU answers slower than the
+  // answer time-out, every write of them (SteeredEcu::slowCommandPercent).
+  int slowCommandPercent = 0;
 };
 
 void PrintTo(const FaultMix& mix, std::ostream* os) { *os << mix.name; }
@@ -3659,6 +3684,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   }
   ecu->noisePercent = mix.noisePercent;
   ecu->latePercent = mix.latePercent;
+  ecu->slowCommandPercent = mix.slowCommandPercent;
   ecu->otherStationsPercent = mix.otherStationsPercent;
   // The steps at which row 0 held the value of another station.
   std::size_t otherStationsValues = 0;
@@ -3743,6 +3769,11 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     bool ecuCarriedOut = false;  // and carried it out, its positive answer passed on
     // Written into a stalled link: the ECU hears it when the link wakes, if ever.
     bool writtenIntoStall = false;
+    // Its writes (their places in what the ECU heard), and whether the ECU's positive answer to
+    // one of them reached the tester (K-line, PLN adapter: the steered ECU says which write an
+    // answer is for).
+    std::vector<std::size_t> heardAt;
+    bool ownWriteCarriedOut = false;
   };
   std::optional<Pending> pending;
   // The presses told as untaken by the adapter, in the order told: the ECU may hear them when the
@@ -3899,6 +3930,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     // Once, again after a silence, again after a refusal: never over and over. A late answer
     // is a silence to the tester: silent, refused, then silent again earns one more.
     ++pending->writes;
+    pending->heardAt.push_back(ecu->heard.size() - 1);
     EXPECT_TRUE(pending->writes <= mostWrites || !pending->once)
         << "written over and over: " << HexBytes(data) << ecu->Story();
   };
@@ -3982,10 +4014,18 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
                                                                : toldLateOtherwise);
         continue;
       }
-      const auto lateAfterUnanswered = std::find_if(
-          unansweredPresses.begin(), unansweredPresses.end(), [&](const Pending& press) {
-            return !press.lateTold && tell == "Команда выполнена с опозданием: " + press.naming;
-          });
+      // Of the presses of that name, the one whose own write the ECU carried out, where the
+      // steered ECU says which write an answer is for; else the oldest.
+      const auto lateNamed = [&](const Pending& press) {
+        return !press.lateTold && tell == "Команда выполнена с опозданием: " + press.naming;
+      };
+      auto lateAfterUnanswered =
+          std::find_if(unansweredPresses.begin(), unansweredPresses.end(),
+                       [&](const Pending& press) { return lateNamed(press) && press.ownWriteCarriedOut; });
+      if (lateAfterUnanswered == unansweredPresses.end()) {
+        lateAfterUnanswered =
+            std::find_if(unansweredPresses.begin(), unansweredPresses.end(), lateNamed);
+      }
       if (lateAfterUnanswered != unansweredPresses.end()) {
         EXPECT_TRUE(lateAfterUnanswered->ecuCarriedOut)
             << "told carried out late, the ECU did not: " << tell << ecu->Story();
@@ -4060,6 +4100,19 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       if (!unansweredPress.lateTold && unansweredPress.request == data) {
         unansweredPress.ecuCarriedOut = true;
       }
+    }
+    // The ECU's answer to one of a press's own writes.
+    const auto ownWrite = [&](const Pending& press) {
+      const std::optional<std::size_t> index = ecu->ArrivedIndex();
+      return press.request == data && index &&
+             std::find(press.heardAt.begin(), press.heardAt.end(), *index) != press.heardAt.end();
+    };
+    if (pending && ownWrite(*pending)) pending->ownWriteCarriedOut = true;
+    for (Pending& press : replacedWritten) {
+      if (ownWrite(press)) press.ownWriteCarriedOut = true;
+    }
+    for (Pending& unansweredPress : unansweredPresses) {
+      if (ownWrite(unansweredPress)) unansweredPress.ownWriteCarriedOut = true;
     }
     // Every word told before this answer came, looked at now: none may have said the ECU did not
     // answer this command since its last write.
@@ -4356,6 +4409,17 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   replaced();
   run(20000, false);
   EXPECT_EQ(nobodyPressed, 0u);
+  // Told that the ECU did not answer it or refused it, while the ECU's positive answer to one of
+  // its own writes reached the tester: words the ECU contradicts, unless "Команда выполнена с
+  // опозданием" followed (an ECU slower than the answer time-out, one that carried out the repeat
+  // after its refusal).
+  std::size_t contradictedByTheEcu = 0;
+  for (const Pending& press : unansweredPresses) {
+    if (!press.ownWriteCarriedOut || press.lateTold) continue;
+    ++contradictedByTheEcu;
+    ADD_FAILURE() << "told as not carried out, the ECU carried it out and nothing more was told: "
+                  << press.naming << " (pressed at " << press.pressedAt << ")";
+  }
   for (const Pending& replacedPress : replacedWritten) {
     EXPECT_TRUE(replacedPress.carriedOut || replacedPress.ended)
         << "written, replaced, then neither carried out nor told: " << replacedPress.naming;
@@ -4597,6 +4661,17 @@ INSTANTIATE_TEST_SUITE_P(
                                PressedKeys::JanuaryActuators, 0, 60},
                       FaultMix{"PlnSecondPressInASilence", AdapterKind::Pln, 0, 0, 210, 0,
                                PressedKeys::JanuaryActuators, 0, 60},
+                      // An ECU that answers a third of the commands slower than the answer
+                      // time-out, each write of them: every press told refused or unanswered
+                      // whose write it carried out is told "Команда выполнена с опозданием".
+                      FaultMix{.name = "KLineEcuSlowerThanTheTimeOut",
+                               .adapter = AdapterKind::KLine,
+                               .leastCarriedOut = 100,
+                               .slowCommandPercent = 35},
+                      FaultMix{.name = "PlnEcuSlowerThanTheTimeOut",
+                               .adapter = AdapterKind::Pln,
+                               .leastCarriedOut = 100,
+                               .slowCommandPercent = 35},
                       FaultMix{"Elm327ClusterResetsUnderTheBox", AdapterKind::Elm327, 0, 0, 350, 0,
                                PressedKeys::ClusterResets},
                       FaultMix{"Elm327StallAfterThePromptWithAPressPending", AdapterKind::Elm327, 0,
