@@ -621,3 +621,52 @@ TEST_F(PressLifeTest, AWrittenPressEndsAtItsLifeMark) {
 
 }  // namespace
 }  // namespace kovir
+
+namespace kovir {
+namespace {
+
+// A command told refused whose repeat the ECU carried out after all (slower than the answer
+// time-out), or told unanswered: its positive answer, repeating every byte of it, is told once
+// "Команда выполнена с опозданием"; a later refusal tells nothing new. A positive answer that
+// repeats another written request is never taken for the command in flight, however it shares
+// the service and the identifier.
+TEST_F(PressLifeTest, ACommandToldRefusedOrUnansweredIsToldCarriedOutLateByItsOwnAnswer) {
+  const std::string on = "Управление реле бензонасоса (Включить устройство)";
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "told refused" : "told unanswered");
+    observer.refusals.clear();
+    life.ForgetWatched();
+    life.Take(PressedFuelPumpOn(), false);
+    const SpelledRequest write = PressWriteOf(*life.Pending());
+    life.Written(write);
+    if (refused) life.Answered(write, ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}), false);
+    life.Written(write);
+    life.TimedOut(&write);
+    if (!refused) life.TimedOut(&write);
+    ASSERT_EQ(Told(), std::vector<std::string>{refused ? "ЭБУ отклонил команду: " + on +
+                                                             ": условия не выполнены"
+                                                       : "ЭБУ не ответил на команду: " + on});
+    // The switching off, the same service and identifier, is in flight now.
+    PressedCommand off = PressedFuelPumpOn();
+    off.request.bytes = {0x30, 0x09, 0x06, 0x00};
+    off.value = "Выключить устройство";
+    life.Take(off, false);
+    SpelledRequest offWrite = PressWriteOf(off);
+    offWrite.bytes = off.request.bytes;
+    life.Written(offWrite);
+    EXPECT_TRUE(life.AnswersAnotherRequest(offWrite, ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01})));
+    EXPECT_FALSE(life.AnswersAnotherRequest(offWrite, ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x00})));
+    life.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}));
+    life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
+    life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
+    EXPECT_EQ(Told().back(), "Команда выполнена с опозданием: " + on);
+    EXPECT_EQ(std::count(observer.refusals.begin(), observer.refusals.end(),
+                         std::make_pair(RequestPurpose::Command,
+                                        "Команда выполнена с опозданием: " + on)),
+              1);
+    life.End(NotWrittenReplaced);
+  }
+}
+
+}  // namespace
+}  // namespace kovir
