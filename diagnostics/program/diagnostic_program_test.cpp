@@ -1289,6 +1289,17 @@ class PressedCommandTest : public DiagnosticProgramTest {
            : adapter == AdapterKind::Elm327 ? "ELM327"
                                             : "PLN";
   }
+  // The command pressed while a poll is in flight: chosen at its answer, it then waits its send
+  // wait (a click in a send wait takes that wait's write at once).
+  void PressWhileAPollIsInFlight(std::uint8_t code) {
+    for (int ms = 0; ms < 1000 && program->Engine().StepPending(); ++ms) clock.AdvanceMs(1);
+    program->PostCommand(code);
+  }
+  // The engine waits to write a pressed command (its send wait).
+  bool CommandDue() const {
+    return program->Engine().StepPending() &&
+           IsUsersCommand(program->Engine().Requests().Outgoing().purpose);
+  }
   // A case of a table ends: its session stopped, its ECU gone.
   void EndCase() {
     if (program->Engine().State().LinkActive == 1) program->StartOrStop();
@@ -2723,21 +2734,14 @@ TEST_F(PressedCommandTest, AStopInTheSendWaitKeepsTheCommandFromGoingOut) {
         if (HasFatalFailure()) return;
         Pick(FuelPumpItem);
         if (repeat) ecu->commandAnswersToLose = 1;
-        // Pressed while a poll is in flight, the command is chosen at its answer, then waits its
-        // send wait (a click in a send wait takes that wait's write at once).
-        for (int ms = 0; ms < 1000 && program->Engine().StepPending(); ++ms) clock.AdvanceMs(1);
-        program->PostCommand(Command::ActuatorOn);
-        const auto commandDue = [this] {
-          return program->Engine().StepPending() &&
-                 IsUsersCommand(program->Engine().Requests().Outgoing().purpose);
-        };
+        PressWhileAPollIsInFlight(Command::ActuatorOn);
         // The command's first write, then (its answer lost) the wait of its repeat.
-        for (int ms = 0; ms < 3000 && !commandDue(); ++ms) clock.AdvanceMs(1);
+        for (int ms = 0; ms < 3000 && !CommandDue(); ++ms) clock.AdvanceMs(1);
         if (repeat) {
           for (int ms = 0; ms < 4000 && ecu->Heard(FuelPumpOn) == 0; ++ms) clock.AdvanceMs(1);
-          for (int ms = 0; ms < 4000 && !commandDue(); ++ms) clock.AdvanceMs(1);
+          for (int ms = 0; ms < 4000 && !CommandDue(); ++ms) clock.AdvanceMs(1);
         }
-        ASSERT_TRUE(commandDue()) << ecu->Story();
+        ASSERT_TRUE(CommandDue()) << ecu->Story();
         const std::size_t writtenBefore = ecu->Heard(FuelPumpOn);
         ASSERT_EQ(writtenBefore, repeat ? 1u : 0u);
         clock.AdvanceMs(intoTheWaitMs);
@@ -2812,21 +2816,15 @@ TEST_F(PressedCommandTest, AStopAtEveryMomentOfACommandsExchangeTellsWhatTheEcuD
       ecu->commandsToRefuse = c.ecu.refusals;
       ecu->commandAnswersToLose = c.ecu.silent ? 1 : 0;
       Pick(FuelPumpItem);
-      // Pressed while a poll is in flight: chosen at its answer, the command waits its send wait.
-      for (int ms = 0; ms < 1000 && program->Engine().StepPending(); ++ms) clock.AdvanceMs(1);
-      program->PostCommand(Command::ActuatorOn);
+      PressWhileAPollIsInFlight(Command::ActuatorOn);
       std::size_t writesAtClick = 0;
       if (c.afterWriteMs) {
         for (int ms = 0; ms < 3000 && ecu->Heard(FuelPumpOn) == 0; ++ms) clock.AdvanceMs(1);
         ASSERT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
         clock.AdvanceMs(*c.afterWriteMs);
       } else {
-        const auto commandDue = [this] {
-          return program->Engine().StepPending() &&
-                 IsUsersCommand(program->Engine().Requests().Outgoing().purpose);
-        };
-        for (int ms = 0; ms < 3000 && !commandDue(); ++ms) clock.AdvanceMs(1);
-        ASSERT_TRUE(commandDue()) << ecu->Story();
+        for (int ms = 0; ms < 3000 && !CommandDue(); ++ms) clock.AdvanceMs(1);
+        ASSERT_TRUE(CommandDue()) << ecu->Story();
         clock.AdvanceMs(100);
       }
       writesAtClick = port->Writes().size();
@@ -3362,20 +3360,14 @@ TEST_F(PressedCommandTest, AnAdapterLostInTheSendWaitWritesNothingAndTellsTheTru
       if (HasFatalFailure()) return;
       Pick(FuelPumpItem);
       if (refusedFirst) ecu->commandsToRefuse = 1;
-      // Pressed while a poll is in flight: chosen at its answer, the command waits its send wait.
-      for (int ms = 0; ms < 1000 && program->Engine().StepPending(); ++ms) clock.AdvanceMs(1);
-      program->PostCommand(Command::ActuatorOn);
-      const auto commandDue = [this] {
-        return program->Engine().StepPending() &&
-               IsUsersCommand(program->Engine().Requests().Outgoing().purpose);
-      };
+      PressWhileAPollIsInFlight(Command::ActuatorOn);
       if (refusedFirst) {
         for (int ms = 0; ms < 3000 && ecu->Heard(FuelPumpOn) == 0; ++ms) clock.AdvanceMs(1);
-        for (int ms = 0; ms < 3000 && !commandDue(); ++ms) clock.AdvanceMs(1);
+        for (int ms = 0; ms < 3000 && !CommandDue(); ++ms) clock.AdvanceMs(1);
       } else {
-        for (int ms = 0; ms < 3000 && !commandDue(); ++ms) clock.AdvanceMs(1);
+        for (int ms = 0; ms < 3000 && !CommandDue(); ++ms) clock.AdvanceMs(1);
       }
-      ASSERT_TRUE(commandDue()) << ecu->Story();
+      ASSERT_TRUE(CommandDue()) << ecu->Story();
       ASSERT_EQ(ecu->Heard(FuelPumpOn), refusedFirst ? 1u : 0u);
       clock.AdvanceMs(50);
       port->Disconnect("Input/output error");
