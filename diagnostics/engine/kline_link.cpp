@@ -128,12 +128,7 @@ void KLineLink::WriteStartFrame() {
   const SpelledRequest& request = host_.CurrentRequest();
   writtenFrame_ = BuildKLineFrame(request.bytes, host_.EcuAddress(), host_.TesterAddress(), false);
   echoAwaited_ = true;
-  if (!host_.Port().Write(writtenFrame_)) {
-    FrameNotWritten();
-    host_.WriteRefused(request);
-    return;
-  }
-  host_.RequestWritten(request);
+  WriteFrame(writtenFrame_, request);
 }
 
 bool KLineLink::IsOwnEcho(std::span<const std::uint8_t> frame) const {

@@ -42,8 +42,10 @@ SpelledRequest LinkSteps::FirstRowRequest() const {
   return Spell(host_.Ecu().params[0].request.Request()).value_or(host_.CurrentRequest());
 }
 
-void LinkSteps::Write(const SpelledRequest& request) {
-  if (!host_.Port().Write(Frame(request))) {
+void LinkSteps::Write(const SpelledRequest& request) { WriteFrame(Frame(request), request); }
+
+void LinkSteps::WriteFrame(std::span<const std::uint8_t> frame, const SpelledRequest& request) {
+  if (!host_.Port().Write(frame)) {
     FrameNotWritten();
     host_.WriteRefused(request);
     return;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,9 @@ class LinkSteps : public Link {
   // port refuses (the adapter gone) is no write: nothing of it is in flight, and the session is
   // told so (LinkHost::WriteRefused).
   void Write(const SpelledRequest& request);
+  // Writes a frame the link built for `request` in its own way (the K-line's start frame), as
+  // Write does: a write the port refuses is no write.
+  void WriteFrame(std::span<const std::uint8_t> frame, const SpelledRequest& request);
   // The port refused the write of the request just framed: the link forgets what Frame noted of it
   // (an echo or an exchange it would have owed).
   virtual void FrameNotWritten() {}

@@ -2,8 +2,8 @@
 // table (param_record_table.h). Says what it wrote, or every fault of the table, in Russian.
 #include <exception>
 #include <filesystem>
-#include <system_error>
 #include <iostream>
+#include <system_error>
 
 #include "diagnostics/engine/param_record_table.h"
 

@@ -41,7 +41,7 @@ std::int32_t RecordInt32(std::string_view record, RecordField field) {
 void PutRecordText(std::string& record, RecordField field, std::string_view utf8) {
   const std::string text = Utf8ToCp1251(utf8).substr(0, field.size - 1);
   record[field.offset] = static_cast<char>(text.size());
-  std::copy(text.begin(), text.end(), record.begin() + static_cast<std::ptrdiff_t>(field.offset + 1));
+  record.replace(field.offset + 1, text.size(), text);
 }
 
 void PutRecordInt32(std::string& record, RecordField field, std::int32_t value) {

@@ -188,7 +188,7 @@ ParamFileMade MakeParamFileFromTable(const std::filesystem::path& tableFile,
     SaveFileBytes(recFile, bytes, ExistingFile::Replace);
     made.records = table.rows.size();
   } catch (const PlatformError& error) {
-    made.errors.push_back(error.what());
+    made.errors.push_back(error.Text());
   }
   return made;
 }

@@ -100,7 +100,9 @@ void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) 
   if (known != writtenRequests_.end()) {
     std::rotate(known, known + 1, writtenRequests_.end());
   } else {
-    if (writtenRequests_.size() == MostWrittenRemembered) writtenRequests_.erase(writtenRequests_.begin());
+    if (writtenRequests_.size() == MostWrittenRemembered) {
+      writtenRequests_.erase(writtenRequests_.begin());
+    }
     writtenRequests_.push_back(request.bytes);
   }
   // A replaced press's exchange is over once another request goes out in its place.
@@ -181,7 +183,9 @@ void PressLife::TellOutcome(const PressedCommand& pressed, const ReceivedAnswer*
 }
 
 void PressLife::RememberToldNotCarriedOut(PressedCommand pressed) {
-  if (toldNotCarriedOut_.size() == MostWatched) toldNotCarriedOut_.erase(toldNotCarriedOut_.begin());
+  if (toldNotCarriedOut_.size() == MostWatched) {
+    toldNotCarriedOut_.erase(toldNotCarriedOut_.begin());
+  }
   toldNotCarriedOut_.push_back(std::move(pressed));
 }
 
@@ -371,9 +375,10 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt) 
   // answer time-out, or at the repeat after its refusal): its positive answer says so, once. A
   // refusal tells nothing new: it was not carried out.
   if (pollMayCarryIt || NegativeCode(answer)) return;
-  const auto late = std::ranges::find_if(toldNotCarriedOut_, [&answer](const PressedCommand& earlier) {
+  const auto answered = [&answer](const PressedCommand& earlier) {
     return OwnOutcome(earlier, answer);
-  });
+  };
+  const auto late = std::ranges::find_if(toldNotCarriedOut_, answered);
   if (late == toldNotCarriedOut_.end()) return;
   const PressedCommand carriedOut = std::move(*late);
   toldNotCarriedOut_.erase(late);

@@ -111,10 +111,10 @@ class PressLife {
   void MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt = false);
   // Whether an answer that answers the request in flight is in truth the late positive answer of
   // another request: it repeats every byte of that request, and not those of the request in flight.
-  // For a command in flight that is any request written in this session (a poll's, any command's,
-  // whatever it was told); for any other request in flight, a command whose outcome may still come
-  // (watched, replaced, pending, or told refused or unanswered). It is that request's, never the one
-  // in flight's.
+  // For a command in flight that is any request written in this session (a poll's, any
+  // command's, whatever it was told); for any other request in flight, a command whose outcome may
+  // still come (watched, replaced, pending, or told refused or unanswered). It is that request's,
+  // never the one in flight's.
   bool AnswersAnotherRequest(const SpelledRequest& inFlight, const ReceivedAnswer& answer) const;
   // The link stopped or a new one starts: no exchange of the writes watched will come, and no
   // answer of a command told refused or unanswered, nor of any request written before.

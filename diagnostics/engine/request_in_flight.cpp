@@ -37,7 +37,7 @@ std::size_t CommandBytesCarriedBack(const std::vector<std::uint8_t>& command) {
     case 0x2F:  // input/output control by identifier: identifier (two bytes), control option
       return 3;
     default:
-      return command.size();
+      return command.size() - 1;
   }
 }
 
@@ -48,7 +48,8 @@ bool AnswersRequest(const SpelledRequest& request, const ReceivedAnswer& answer)
   if (!IsUsersCommand(request.purpose) || answer.bytes[0] == 0x7F) return true;
   // The start's and the communication's own answers are answered to whatever was asked last.
   if (answer.bytes[0] != static_cast<std::uint8_t>(request.bytes[0] + 0x40)) return true;
-  const std::size_t carried = std::min(CommandBytesCarriedBack(request.bytes), request.bytes.size() - 1);
+  const std::size_t carried =
+      std::min(CommandBytesCarriedBack(request.bytes), request.bytes.size() - 1);
   for (std::size_t k = 1; k <= carried && k < answer.length; ++k) {
     if (answer.bytes[k] != request.bytes[k]) return false;
   }

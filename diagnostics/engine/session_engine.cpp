@@ -113,7 +113,6 @@ void SessionEngine::StartOrStop() {
   // "Стоп" is taken like any click: a command's write that a wait of the engine was about to make
   // after the click does not go out, nor anything else; the stop follows right after the wait.
   lastCommandClick_.reset();
-  clickInWait_.reset();
   if (session_.LinkActive == 1 && !Stopping()) {
     ClickedWhileWaiting(NotWrittenLinkStopped);
     stopClicked_ = true;
@@ -156,13 +155,12 @@ std::optional<SpelledRequest> SessionEngine::StillWanted(SpelledRequest request)
   // Nothing is written after the click on "Стоп", not even the request that keeps the link up:
   // the stop is taken right after this wait, and ends the pending command by what it knows.
   if (stopClicked_ || draining_) return std::nullopt;
-  // A command clicked during this wait, the last click, takes this write: it goes before the
-  // request chosen at the answer, as it would have had it been clicked a moment earlier. An ECU
-  // slow to answer would otherwise keep it off the line for a whole exchange, past its time.
-  if (clickInWait_ && commandClickTaken_ < clickInWait_->click) {
-    PressedCommand command = std::move(*clickInWait_);
-    clickInWait_.reset();
-    const PressedCommand* taken = TakeCommandClick(std::move(command));
+  // A command clicked during this wait, the last click and not taken yet, takes this write: it goes
+  // before the request chosen at the answer, as it would have had it been clicked a moment
+  // earlier. An ECU slow to answer would otherwise keep it off the line for a whole exchange, past
+  // its time.
+  if (lastCommandClick_ && commandClickTaken_ < lastCommandClick_->click) {
+    const PressedCommand* taken = TakeCommandClick(*lastCommandClick_);
     // A command the click replaced is not written now.
     if (IsUsersCommand(request.purpose) && IsPressedCommandCode(request.command) &&
         !press_.IsPendingWrite(request)) {
@@ -203,7 +201,6 @@ void SessionEngine::OutgoingIdleRequest() {
 
 void SessionEngine::PostCommand(std::uint8_t commandState) {
   lastCommandClick_.reset();
-  clickInWait_.reset();
   ClickedWhileWaiting();
   inputs_.Input([this, commandState, commandClicksBefore = commandClicks_] {
     // A command clicked after it has been taken already, at the end of the wait both came in.
@@ -232,8 +229,6 @@ void SessionEngine::PostCommand(PressedCommand command) {
   ClickedWhileWaiting();
   // Clicked while a send wait holds the engine, it takes the write that wait ends in (StillWanted),
   // before the request chosen at the answer.
-  clickInWait_.reset();
-  if (inputs_.StepPending()) clickInWait_ = command;
   inputs_.Input([this, command = std::move(command)]() mutable {
     // Taken already, at the end of the send wait it was clicked in; or a later click of another
     // key was, and this one was never the pending command.
@@ -244,7 +239,6 @@ void SessionEngine::PostCommand(PressedCommand command) {
       }
       return;
     }
-    clickInWait_.reset();
     const PressedCommand* pressed = TakeCommandClick(std::move(command));
     // The adapter has closed the last exchange and waits only for the repeat's time: the command
     // goes out now.

@@ -85,36 +85,37 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // whatever chose the command), before any poll request and before the ECU's start request (one
 // clicked in the send wait before a write takes that write), or never: one pressed while the ECU
 // does not answer (silent, its start request awaiting an answer) ends at the press, and one that
-// could not be written within PressedCommandFirstWriteMs of its press ends then. It lives PressedCommandLifeMs from its press: its repeat (after a silence or a
-// refusal) goes out only in the place of what the link writes then, and where that would be the
-// ECU's start request, or past its time, the command ends instead; a start request written ends it
-// whatever wrote it, so nothing of it reaches the ECU after a restart. One whose outcome never
-// comes (its request and the repeat after a silence both unanswered, the session stopped or ended,
-// a new session begun) ends too; a refused one met by silence at its repeat ends with its refusal.
-// An adapter's own text closing the command's exchange ("NO DATA") ends it, and a command pressed
-// while the adapter waits only for the poll's repeat goes out at once. Each end is told once,
-// naming the command and why, unless its own answer carried it out. "ЭБУ не ответил на команду"
-// only where the ECU's silence to it is known (the line's silence on the K-line and the PLN
-// adapter, the chip's "NO DATA" after the command's echo); one whose last write's exchange the
-// adapter still owes, or cut short ("STOPPED"), is told that it may be carried out, and what the
-// ECU did with it is told once more when its answer comes: an answer of the ECU is paired with
-// the command it answers wherever the adapter passes it on (PressLife). A written press ends at its
-// 5-s mark whether or not a write is due; a new press replaces it, and a written one it replaces
-// ends when the exchange of its write closes, or at its own mark. A second click of the same key
-// before its command was written, or while its write awaits its answer, is the same press. Nothing is written after a click on "Стоп"
+// could not be written within PressedCommandFirstWriteMs of its press ends then. It lives
+// PressedCommandLifeMs from its press: its repeat (after a silence or a refusal) goes out only in
+// the place of what the link writes then, and where that would be the ECU's start request, or past
+// its time, the command ends instead; a start request written ends it whatever wrote it, so nothing
+// of it reaches the ECU after a restart. One whose outcome never comes (its request and the repeat
+// after a silence both unanswered, the session stopped or ended, a new session begun) ends too; a
+// refused one met by silence at its repeat ends with its refusal. An adapter's own text closing the
+// command's exchange ("NO DATA") ends it, and a command pressed while the adapter waits only for
+// the poll's repeat goes out at once. Each end is told once, naming the command and why, unless its
+// own answer carried it out. "ЭБУ не ответил на команду" only where the ECU's silence to it is
+// known (the line's silence on the K-line and the PLN adapter, the chip's "NO DATA" after the
+// command's echo); one whose last write's exchange the adapter still owes, or cut short
+// ("STOPPED"), is told that it may be carried out, and what the ECU did with it is told once more
+// when its answer comes: an answer of the ECU is paired with the command it answers wherever the
+// adapter passes it on (PressLife). A written press ends at its 5-s mark whether or not a write is
+// due; a new press replaces it, and a written one it replaces ends when the exchange of its write
+// closes, or at its own mark. A second click of the same key before its command was written, or
+// while its write awaits its answer, is the same press. Nothing is written after a click on "Стоп"
 // (a command or a poll a wait was about to write included); a command whose exchange is open then
 // is told by what the ECU does with it: the stopped link reads on, writing nothing, until that
-// exchange closes, its answer time runs out or the port closes (then it may have been carried
-// out); while the adapter still owes the exchange of a command's write (the pending, the replaced
-// or a watched press's), it reads on until the port closes, whatever the answer time. An answer
-// read then is taken as without the stop: decoded under the command it answers, so a value read
-// or a reset's confirmation is shown, its messages one after another, holding nothing back. An
-// answer is a command's only by its bytes, as far as the answer carries them back: a late positive
-// answer of another request written in the session (a poll's, or a command's told refused,
-// unanswered or replaced) is never taken for the one in flight, and a command's is told as that
-// command's. What the port brings during a send wait is read before the write; a write the port
-// refuses is no write; every write's answer time runs from it. A routine an actuator key starts ends at the ECU's positive answer to it, as a
-// configuration write or a reset does.
+// exchange closes, its answer time runs out or the port closes (then it may have been carried out);
+// while the adapter still owes the exchange of a command's write (the pending, the replaced or a
+// watched press's), it reads on until the port closes, whatever the answer time. An answer read
+// then is taken as without the stop: decoded under the command it answers, so a value read or a
+// reset's confirmation is shown, its messages one after another, holding nothing back. An answer is
+// a command's only by its bytes, as far as the answer carries them back: a late positive answer of
+// another request written in the session (a poll's, or a command's told refused, unanswered or
+// replaced) is never taken for the one in flight, and a command's is told as that command's. What
+// the port brings during a send wait is read before the write; a write the port refuses is no
+// write; every write's answer time runs from it. A routine an actuator key starts ends at the ECU's
+// positive answer to it, as a configuration write or a reset does.
 //
 // Inputs are never starved: a stop and the watchdog go ahead of the received bytes waiting, one
 // read waits at most, and a start pressed while the port of the stopped session closes is taken
@@ -290,9 +291,9 @@ class SessionEngine final : private LinkHost {
   // Whether a message would answer a request the screen polls too (a row's request, the idle
   // request): then it says nothing of a command with the same bytes.
   bool PollMayCarry(const ReceivedAnswer& message) const;
-  // The user's command click is taken: it is the pending press from now on, unless it ends at once
-  // (no session, an ECU that does not answer, its first-write time over). The pending press, when it
-  // is to be written.
+  // The user's command click is taken: it is the pending press from now on, unless it ends at
+  // once (no session, an ECU that does not answer, its first-write time over). The pending press,
+  // when it is to be written.
   const PressedCommand* TakeCommandClick(PressedCommand command);
   // Whether a click of this command is a second click of the key clicked last, while the command
   // of that click has not been written: the same press.
@@ -375,9 +376,6 @@ class SessionEngine final : private LinkHost {
   // The clicks of the user's commands: the last one's command and number, and the number of the
   // last one taken. Any other click (a panel, a code, "Стоп") forgets the last.
   std::optional<PressedCommand> lastCommandClick_;
-  // A command clicked while a wait held the engine, the last click: it takes the write that wait
-  // ends in.
-  std::optional<PressedCommand> clickInWait_;
   std::uint64_t commandClicks_ = 0;
   std::uint64_t commandClickTaken_ = 0;
   // The request written to the ECU and not answered yet; nothing between an answer and the next

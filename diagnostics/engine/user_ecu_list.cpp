@@ -28,7 +28,6 @@ constexpr const char* FormulaFieldNames[UserEcuFormulaFields] = {
     "номер параметра", "запрос", "смещение данных", "тип данных", "k1", "k2", "k3", "k4", "k5",
     "длина префикса", "префикс"};
 
-
 std::optional<std::uint8_t> ByteField(std::string_view text) {
   auto value = TryStrToInt(text);
   if (!value || *value < 0 || *value > 255) return std::nullopt;

@@ -1300,6 +1300,9 @@ class PressedCommandTest : public DiagnosticProgramTest {
     return program->Engine().StepPending() &&
            IsUsersCommand(program->Engine().Requests().Outgoing().purpose);
   }
+  // The body unit 140 polling its sequence (21 30, 21 35, 31 10 00 00 00) on the parameter panel
+  // for `settleMs`, the ECU answering in full (WholeAnswers), on a fresh program.
+  void PollTheBodyUnitsSequence(AdapterKind adapter, std::uint32_t settleMs);
   // A case of a table ends: its session stopped, its ECU gone.
   void EndCase() {
     if (program->Engine().State().LinkActive == 1) program->StartOrStop();
@@ -2020,6 +2023,17 @@ const std::map<Bytes, Bytes> WholeAnswers = {
     {{0x31, 0x03, 0x00, 0x02}, {0x71, 0x03, 0x00, 0x02, 0x01}},
 };
 
+void PressedCommandTest::PollTheBodyUnitsSequence(AdapterKind adapter, std::uint32_t settleMs) {
+  MakeProgram();
+  shown.errors.clear();
+  StartPolling(140, adapter, "2130");
+  if (HasFatalFailure()) return;
+  ecu->replies = WholeAnswers;
+  program->ExitOneLevel();
+  program->ShowParameters();
+  clock.AdvanceMs(settleMs);
+}
+
 // The types whose decoders end the pending command on an answer that a poll or a sequence gets
 // too: the body unit 140 (61 30 also answers its configuration read, and ends whatever command is
 // pending), the ABS unit 161 (61 01, its wheel size, is what its configuration panel polls) and
@@ -2334,14 +2348,8 @@ TEST_F(PressedCommandTest, ABodyUnitRoutineRunsOncePerPress) {
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327}) {
     for (const auto& [item, routine] : routines) {
       SCOPED_TRACE(std::string(adapter == AdapterKind::KLine ? "K-line, " : "ELM327, ") + item);
-      MakeProgram();
-      shown.errors.clear();
-      StartPolling(140, adapter, "2130");
+      PollTheBodyUnitsSequence(adapter, 1000);
       if (HasFatalFailure()) return;
-      ecu->replies = WholeAnswers;
-      program->ExitOneLevel();
-      program->ShowParameters();
-      clock.AdvanceMs(1000);
       std::size_t carried = 0;
       ecu->carriedOut = [&carried, &routine = routine](const Bytes& data) {
         carried += data == routine;
@@ -3214,14 +3222,8 @@ TEST_F(PressedCommandTest, ALateAnswerOfAnotherRequestIsNeverTheRoutineInFlights
           SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + c.name +
                        (closingAnswered ? ", the closing answered" : ", the closing unanswered") +
                        (stop ? ", Стоп after the closing's write" : ""));
-          MakeProgram();
-          shown.errors.clear();
-          StartPolling(140, adapter, "2130");
+          PollTheBodyUnitsSequence(adapter, 1500);
           if (HasFatalFailure()) return;
-          ecu->replies = WholeAnswers;
-          program->ExitOneLevel();
-          program->ShowParameters();
-          clock.AdvanceMs(1500);
           // The late write: the door's (its repeat after the refusal), or the sequence's routine.
           std::optional<std::uint32_t> lateWrittenAt;
           std::optional<std::uint32_t> closingWrittenAt;
