@@ -126,7 +126,8 @@ bool TextAnswers(const SpelledRequest& written, std::string_view text, bool canB
   const std::optional<std::uint8_t> positive = PositiveAnswer(written);
   if (!StartsAnAnswer(text, positive)) return false;
   const auto payload = ConvertElmAnswer(text, canBus, count, positive);
-  return payload && payload->complete && AnswersRequest(written, ReceivedAnswer(payload->bytes));
+  return payload && payload->complete &&
+         AnswersRequest(written.bytes, ReceivedAnswer(payload->bytes));
 }
 
 // What one line of an exchange is, read against the request written.
@@ -832,7 +833,7 @@ std::optional<ReceivedAnswer> Elm327Link::AnswerIn(const ElmExchange& exchange,
         ConvertElmAnswer(line.text, canBus, line.count, PositiveAnswer(request));
     if (!payload || !payload->complete) continue;
     const ReceivedAnswer message(payload->bytes);
-    if (AnswersRequest(request, message)) answer = message;
+    if (AnswersRequest(request.bytes, message)) answer = message;
   }
   return answer;
 }

@@ -456,9 +456,11 @@ bool KLineLink::TakeFrame(std::span<const std::uint8_t> frame, bool endsRead,
   }
   host_.Log().HexLines(LogMarker::KLineFrame, frame, LogMarker::KLinePayload, data);
   // On a line that echoes, the answer to the request written comes after its echo: what comes
-  // before it answers an earlier request (a late answer to a repeat of the same request).
+  // before it answers an earlier request (a late answer to a repeat of the same request, or a
+  // command's answer slower than its time-out), which may still tell what became of a command.
   if (lineEchoes_ && echoAwaited_) {
     host_.Log().Line(LogMarker::Dropped, "an answer before the echo of the request written");
+    host_.MessageNotTaken(ReceivedAnswer(data));
     return false;
   }
   // The measure that tells the engine controllers apart: the data length + 4 with the length

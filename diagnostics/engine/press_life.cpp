@@ -28,13 +28,14 @@ std::optional<std::uint8_t> Refusal(const ReceivedAnswer& answer) {
 }
 
 // Whether a message that answers no request in flight is the command's own outcome: its positive
-// answer repeating the command's service and every byte after it (70 0A 06 01 to 30 0A 06 01), or
-// a refusal of its service (not its "response pending").
+// answer carrying back what the answer of its service carries of it (70 0A 06 and the state to
+// 30 0A 06 01; 71 10 and the routine's status to 31 10 12 00 20), or a refusal of its service
+// (not its "response pending").
 bool OwnOutcome(const PressedCommand& pressed, const ReceivedAnswer& answer) {
   const std::vector<std::uint8_t>& request = pressed.request.bytes;
   if (request.empty()) return false;
   if (Refusal(answer)) return answer.bytes[1] == request[0];
-  return answer.length >= request.size() && RepeatsRequest(request, answer);
+  return CarriesBack(request, answer);
 }
 
 bool IsResponsePending(const ReceivedAnswer* answer) {
@@ -192,16 +193,14 @@ void PressLife::RememberToldNotCarriedOut(PressedCommand pressed) {
 bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
                                       const ReceivedAnswer& answer) const {
   if (NegativeCode(answer) || !inFlight.AsksTheEcu()) return false;
-  // Its own positive answer, byte for byte, is its own whatever else it repeats.
-  if (answer.length >= inFlight.bytes.size() && RepeatsRequest(inFlight.bytes, answer)) {
-    return false;
-  }
-  const auto repeats = [&](const std::vector<std::uint8_t>& other) {
-    return !other.empty() && other != inFlight.bytes && answer.length >= other.size() &&
-           RepeatsRequest(other, answer);
+  // The ECU answers what it was asked last: an answer that carries back the request in flight is
+  // its own, whatever earlier request it could be the answer of too.
+  if (CarriesBack(inFlight.bytes, answer)) return false;
+  const auto carries = [&](const std::vector<std::uint8_t>& other) {
+    return !other.empty() && other != inFlight.bytes && CarriesBack(other, answer);
   };
   const auto answersPress = [&](const PressedCommand& pressed) {
-    return repeats(pressed.request.bytes);
+    return carries(pressed.request.bytes);
   };
   const PressedCommand* pending = PendingWritten();
   if (std::ranges::any_of(watched_, answersPress) || (replaced_ && answersPress(*replaced_)) ||
@@ -209,10 +208,9 @@ bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
       std::ranges::any_of(toldNotCarriedOut_, answersPress)) {
     return true;
   }
-  // A command is never carried out by another request's answer: a poll's late answer, or one of
-  // a command carried out twice (its first write and its repeat both reached a slow ECU), says
-  // nothing of it.
-  return IsUsersCommand(inFlight.purpose) && std::ranges::any_of(writtenRequests_, repeats);
+  // A command is never carried out by another request's answer (the communication's start
+  // answered late, C1 to an 81 written before).
+  return IsUsersCommand(inFlight.purpose) && std::ranges::any_of(writtenRequests_, carries);
 }
 
 bool PressLife::IsOpenWrite(const SpelledRequest& request) const {
@@ -341,26 +339,40 @@ void PressLife::ForgetWatchedPastTheirTime() {
   watched_ = std::move(kept);
 }
 
-void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt) {
+void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
+                             const SpelledRequest* inFlight) {
+  // Whatever comes while a request is in flight and does not answer it (on the K-line, before its
+  // echo) is no answer of that write: a press whose write it is keeps waiting for its own.
+  Heard(answer, pollMayCarryIt, [&](const PressedCommand& pressed) {
+    return OwnOutcome(pressed, answer) && (inFlight == nullptr || !IsWriteOf(pressed, *inFlight));
+  });
+}
+
+void PressLife::EndedWriteAnswered(const SpelledRequest& write, const ReceivedAnswer& answer) {
+  // Taken as that write's answer: the press whose request it was, not another whose answer reads
+  // alike.
+  Heard(answer, false, [&](const PressedCommand& pressed) {
+    return pressed.request.bytes == write.bytes && OwnOutcome(pressed, answer);
+  });
+}
+
+void PressLife::Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
+                      const std::function<bool(const PressedCommand&)>& answers) {
   ForgetWatchedPastTheirTime();
   // The oldest press it answers: the adapter passes the exchanges on in the order written.
-  const auto told = std::find_if(watched_.begin(), watched_.end(),
-                                 [&answer](const PressedCommand& pressed) {
-                                   return OwnOutcome(pressed, answer);
-                                 });
+  const auto told = std::find_if(watched_.begin(), watched_.end(), answers);
   if (told != watched_.end()) {
     const PressedCommand pressed = std::move(*told);
     watched_.erase(told);
     TellOutcome(pressed, &answer);
     return;
   }
-  if (replaced_ && OwnOutcome(*replaced_, answer)) {
+  if (replaced_ && answers(*replaced_)) {
     SettleReplaced(&answer);
     return;
   }
   PressedCommand* pressed = Pending();
-  if (pressed != nullptr && pressed->written && !pressed->answered &&
-      OwnOutcome(*pressed, answer)) {
+  if (pressed != nullptr && pressed->written && !pressed->answered && answers(*pressed)) {
     // Its answer came out of its place (behind echoes of later lines, or late): carried out, it
     // is never written again; refused, it ends told.
     if (Positive(*pressed, answer)) {
@@ -375,10 +387,7 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt) 
   // answer time-out, or at the repeat after its refusal): its positive answer says so, once. A
   // refusal tells nothing new: it was not carried out.
   if (pollMayCarryIt || NegativeCode(answer)) return;
-  const auto answered = [&answer](const PressedCommand& earlier) {
-    return OwnOutcome(earlier, answer);
-  };
-  const auto late = std::ranges::find_if(toldNotCarriedOut_, answered);
+  const auto late = std::ranges::find_if(toldNotCarriedOut_, answers);
   if (late == toldNotCarriedOut_.end()) return;
   const PressedCommand carriedOut = std::move(*late);
   toldNotCarriedOut_.erase(late);

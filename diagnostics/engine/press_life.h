@@ -103,18 +103,27 @@ class PressLife {
   void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
                            ExchangeClose how = ExchangeClose::EcuSilent);
   // A message of the ECU that answers no request in flight: where it is the positive answer to a
-  // watched, replaced or pending press's command, or a refusal of its service, it is that
-  // command's outcome (the oldest press it answers, watched ones first); where it is the positive
+  // watched, replaced or pending press's command (CarriesBack), or a refusal of its service, it is
+  // that command's outcome (the oldest press it answers, watched ones first); where it is the positive
   // answer to a command told unanswered ("ЭБУ не ответил на команду") earlier in the session, that
   // command is told carried out late, once, unless `pollMayCarryIt` (a request the screen polls
   // would be answered by it too, so it says nothing of the command).
-  void MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt = false);
+  // A message heard while a request is in flight (`inFlight`) is never the outcome of a press
+  // whose write that request is: on the K-line, one read before the write's echo answers an
+  // earlier request.
+  void MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt = false,
+                    const SpelledRequest* inFlight = nullptr);
+  // The answer to `write`, taken as the one in flight, where the press whose write it was has
+  // ended already (told unanswered at its time-out, the repeat's wait under way): that press is
+  // told what the ECU did, as by MessageHeard, and no other press whose answer reads alike.
+  void EndedWriteAnswered(const SpelledRequest& write, const ReceivedAnswer& answer);
   // Whether an answer that answers the request in flight is in truth the late positive answer of
-  // another request: it repeats every byte of that request, and not those of the request in flight.
-  // For a command in flight that is any request written in this session (a poll's, any
-  // command's, whatever it was told); for any other request in flight, a command whose outcome may
-  // still come (watched, replaced, pending, or told refused or unanswered). It is that request's,
-  // never the one in flight's.
+  // another request: it carries back what its service's answer carries of that request
+  // (CarriesBack), and not what it carries of the request in flight, which the ECU was asked last
+  // and whose answer it is wherever both read alike. For a command in flight the other is any
+  // request written in this session (a poll's, any command's, whatever it was told); for any other
+  // request in flight, a command whose outcome may still come (watched, replaced, pending, or told
+  // refused or unanswered). It is that request's, never the one in flight's.
   bool AnswersAnotherRequest(const SpelledRequest& inFlight, const ReceivedAnswer& answer) const;
   // The link stopped or a new one starts: no exchange of the writes watched will come, and no
   // answer of a command told refused or unanswered, nor of any request written before.
@@ -190,6 +199,10 @@ class PressLife {
   bool ExchangeOwed(const PressedCommand& pressed) const {
     return pressed.written && exchangeOwed_ && exchangeOwed_(pressed.lastWriteMark);
   }
+  // A message of the ECU, the outcome of the presses `answers` says it may be: the oldest watched
+  // one, the replaced one, the pending one, or one told refused or unanswered (see MessageHeard).
+  void Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
+             const std::function<bool(const PressedCommand&)>& answers);
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
   // The watched presses whose write's exchange has closed without their answer are watched until
@@ -215,7 +228,7 @@ class PressLife {
   // then says so.
   std::vector<PressedCommand> toldNotCarriedOut_;
   // The requests written in this session, each once, the most recent last: a positive answer that
-  // repeats every byte of one of them is that request's, never another command's.
+  // carries one of them back, and not the command in flight, is that request's.
   std::vector<std::vector<std::uint8_t>> writtenRequests_;
   static constexpr std::size_t MostWrittenRemembered = 64;
   // A link that never answers keeps no more than a few of each.

@@ -72,6 +72,9 @@ inline constexpr std::uint32_t PressedCommandFirstWriteMs = 3000;
 // How long after its press a command may still be written at all, its repeats after a silence or
 // a refusal included: past it the command ends where it would have been written again.
 inline constexpr std::uint32_t PressedCommandLifeMs = 5000;
+// The double-click interval of a desktop that says none (Qt's and most desktops' own default):
+// two clicks of one key within it are one press.
+inline constexpr std::uint32_t DefaultDoubleClickMs = 400;
 
 // The command a key of the actuator panel makes (20 on, 21 off, 22 return control, 23 set the
 // typed value, 24 query) for the chosen actuator; nothing when the type or the item has no

@@ -10,21 +10,25 @@
 
 namespace kovir {
 
-// Whether a complete answer answers a request of these bytes: its service is the request's plus
-// 0x40 (repeating the request's identifier where such an answer carries it), or it is the
-// negative answer 7F to the request's service, or one of the answers an ECU gives whatever was
-// asked last: the start of the communication (C1), its end (C2) and the end of the 5-baud wake-up
-// (85). A request without bytes (the adapter's own command) is answered by nothing.
-bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
+// How many bytes after the service a positive answer carries back of a request of these bytes, as
+// they were written: the identifier of what is read, written or reset, the control option of a
+// control, the routine (by local identifier, or the sub-function and the two-byte identifier).
+// What follows them in the answer is the ECU's report (a state, a status, data) and says nothing
+// of the request. Two requests that differ only past these bytes (a door motor's routine and
+// another's of the same identifier, the two values of one control) have answers alike.
+std::size_t BytesCarriedBack(std::span<const std::uint8_t> request);
 
-// Whether a complete answer answers this request as written: a command of the user (an actuator, a
-// routine, a configuration read or write, a reset, the codes cleared) only by a positive answer
-// that repeats every byte of the command the answer carries back, as far as it goes: all of them,
-// but for the control services (30, 2F), whose answer carries the device's state after the
-// identifier and the control option. Two commands of one service and identifier (a door motor's
-// routine opened or closed, a pump switched on or off) are thus told apart by their own bytes,
-// never by one. Any other request as AnswersRequest says.
-bool AnswersRequest(const SpelledRequest& request, const ReceivedAnswer& answer);
+// Whether a positive answer is one to a request of these bytes: its service is the request's plus
+// 0x40, and it repeats the bytes it carries back of the request (BytesCarriedBack), as far as it
+// goes. The one rule by which every answer is paired with a request: the one in flight, a command's
+// late answer, the reading after "Стоп", an ELM327's exchanges.
+bool CarriesBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
+
+// Whether a complete answer answers a request of these bytes: its positive answer (CarriesBack),
+// or the negative answer 7F to the request's service, or one of the answers an ECU gives whatever
+// was asked last: the start of the communication (C1), its end (C2) and the end of the 5-baud
+// wake-up (85). A request without bytes (the adapter's own command) is answered by nothing.
+bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
 
 // Whether an answer carries what a request of these bytes asked for, byte for byte: its service is
 // the request's plus 0x40, and it repeats every byte of the request after the service (the
@@ -58,7 +62,7 @@ class RequestInFlight {
   }
   // Whether the answer answers the request in flight.
   bool Answers(const ReceivedAnswer& answer) const {
-    return inFlight_ && AnswersRequest(*inFlight_, answer);
+    return inFlight_ && AnswersRequest(inFlight_->bytes, answer);
   }
   // The request in flight has been answered: it is the one the answer is handled for.
   void Answered() {

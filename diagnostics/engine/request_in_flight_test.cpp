@@ -167,62 +167,79 @@ class OneRequestInFlightTest : public testing::EngineTest {
 // bytes (service identifier first): `taken`. Beside it, whether the answer carries a polled row
 // of that request, which the poll then passes over: the answer's service less 0x40 and every byte
 // of the request after it (zero past the answer's end): `carried`.
-// A command of the user is answered only by a positive answer that repeats its bytes as far as
-// the answer carries them back: every byte of a routine's or a write's request, but for the
-// control services, whose answer gives the device's state after the identifier and the control
-// option. A poll keeps the rule of its service's identifier alone.
-TEST(AnswerRule, ACommandIsAnsweredByItsOwnBytesNotByOneOfThem) {
+// A positive answer carries back of its request what the protocol's answer of that service
+// repeats: the identifier and, for the controls, the control option; the routine (by local
+// identifier that identifier alone, in the identifier form the sub-function and the two-byte
+// identifier); the reset's type; the group of codes cleared. What follows is the ECU's report
+// (a state, a status) and is never compared, so an ECU that reports a state unlike the value
+// written still answers its command, whatever the purpose of the request.
+TEST(AnswerRule, AnAnswerCarriesBackWhatItsServiceRepeatsAndNothingOfItsReport) {
   const Bytes closing = {0x31, 0x10, 0x14, 0x00, 0x20};
   const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
-  const Bytes pumpOff = {0x30, 0x09, 0x06, 0x00};
+  const Bytes lightOn = {0x31, 0x01, 0x00, 0x02, 0x01};
+  const Bytes lightRead = {0x31, 0x03, 0x00, 0x02};
+  const Bytes injectorsOn = {0x30, 0x01, 0x06, 0x01};
   const Bytes resetRoutine = {0x2F, 0xF1, 0x90, 0x03, 0x01};
   struct Case {
     const char* name;
     Bytes request;
-    RequestPurpose purpose;
     Bytes answer;
     bool taken;
   };
   const std::vector<Case> cases = {
-      {"a routine's own answer", closing, RequestPurpose::Command, {0x71, 0x10, 0x14, 0x00, 0x20},
-       true},
-      {"another routine's answer, the same identifier", closing, RequestPurpose::Command,
-       {0x71, 0x10, 0x11, 0x00, 0x20}, false},
-      {"the sequence routine's answer, its results after the identifier", closing,
-       RequestPurpose::Command, {0x71, 0x10, 0x00, 0x00, 0x2A, 0x19}, false},
-      {"a routine's answer too short to say more than its identifier", closing,
-       RequestPurpose::Command, {0x71, 0x10}, true},
-      {"a routine's answer with its results after every byte of it", closing,
-       RequestPurpose::Command, {0x71, 0x10, 0x14, 0x00, 0x20, 0x01}, true},
-      {"a refusal of the routine's service", closing, RequestPurpose::Command,
-       {0x7F, 0x31, 0x22}, true},
-      {"the sequence's routine polled: its results after the identifier", routinePoll,
-       RequestPurpose::RowPoll, {0x71, 0x10, 0x00, 0x00, 0x2A, 0x19}, true},
-      {"the sequence's routine polled: a command's answer of its identifier", routinePoll,
-       RequestPurpose::RowPoll, {0x71, 0x10, 0x14, 0x00, 0x20}, true},
-      {"a control's answer: the device's state after the option", pumpOff,
-       RequestPurpose::Command, {0x70, 0x09, 0x06, 0x01}, true},
-      {"a control's answer of another option", pumpOff, RequestPurpose::Command,
-       {0x70, 0x09, 0x07, 0x00}, false},
-      {"a control's answer of another identifier", pumpOff, RequestPurpose::Command,
-       {0x70, 0x0A, 0x06, 0x00}, false},
+      {"a body unit's routine: 71, its identifier and the unit's state", closing,
+       {0x71, 0x10, 0x00, 0x00, 0x01, 0x01}, true},
+      {"a body unit's routine: the same answer whatever options were written",
+       {0x31, 0x10, 0x00, 0x01, 0x30}, {0x71, 0x10, 0x00, 0x00, 0x01, 0x01}, true},
+      {"a routine: the answer of another local routine", closing, {0x71, 0x11, 0x00, 0x00}, false},
+      {"a routine: its identifier alone", closing, {0x71, 0x10}, true},
+      {"the sequence's routine polled: the unit's state", routinePoll,
+       {0x71, 0x10, 0x04, 0x00, 0x2A, 0x19}, true},
+      {"an option written by routine: 71, sub-function and identifier", lightOn,
+       {0x71, 0x01, 0x00, 0x02}, true},
+      {"an option written by routine: a status that is not the value", lightOn,
+       {0x71, 0x01, 0x00, 0x02, 0x00}, true},
+      {"an option written by routine: another option's identifier", lightOn,
+       {0x71, 0x01, 0x00, 0x06, 0x01}, false},
+      {"an option written by routine: the results' sub-function", lightOn,
+       {0x71, 0x03, 0x00, 0x02, 0x01}, false},
+      {"an option read by routine: its value after the identifier", lightRead,
+       {0x71, 0x03, 0x00, 0x02, 0x01}, true},
+      {"an option read by routine: another option's value", lightRead,
+       {0x71, 0x03, 0x00, 0x06, 0x01}, false},
+      {"a control: the state reported after the option, unlike the value", injectorsOn,
+       {0x70, 0x01, 0x06, 0x00}, true},
+      {"a control: another option", injectorsOn, {0x70, 0x01, 0x07, 0x01}, false},
+      {"a control: another identifier", injectorsOn, {0x70, 0x02, 0x06, 0x01}, false},
       {"a control by identifier: the state after the identifier and option", resetRoutine,
-       RequestPurpose::Command, {0x6F, 0xF1, 0x90, 0x03, 0x05}, true},
-      {"a control by identifier of another option", resetRoutine, RequestPurpose::Command,
-       {0x6F, 0xF1, 0x90, 0x04, 0x01}, false},
-      {"a configuration write's answer: its identifier alone", {0x3B, 0x05, 0x01},
-       RequestPurpose::Configuration, {0x7B, 0x05}, true},
-      {"a configuration write's answer of another identifier", {0x3B, 0x05, 0x01},
-       RequestPurpose::Configuration, {0x7B, 0x06}, false},
-      {"a reset's answer", {0x11, 0x01}, RequestPurpose::Reset, {0x51, 0x01}, true},
-      {"a reset's answer of another kind", {0x11, 0x01}, RequestPurpose::Reset, {0x51, 0x02},
+       {0x6F, 0xF1, 0x90, 0x03, 0x05}, true},
+      {"a control by identifier: another option", resetRoutine, {0x6F, 0xF1, 0x90, 0x04, 0x01},
        false},
-      {"the communication started, whatever was asked", closing, RequestPurpose::Command,
-       {0xC1, 0xEF, 0x8F}, true},
+      {"a control by identifier: another identifier", resetRoutine,
+       {0x6F, 0xF1, 0x91, 0x03, 0x01}, false},
+      {"a write by local identifier: its identifier alone", {0x3B, 0x31, 0x0F}, {0x7B, 0x31},
+       true},
+      {"a write by local identifier: another identifier", {0x3B, 0x31, 0x0F}, {0x7B, 0x36},
+       false},
+      {"a write by identifier: its two-byte identifier", {0x2E, 0x01, 0x19, 0x00},
+       {0x6E, 0x01, 0x19}, true},
+      {"a write by identifier: another identifier", {0x2E, 0x01, 0x19, 0x00}, {0x6E, 0x01, 0x05},
+       false},
+      {"a reset: its type", {0x11, 0x01}, {0x51, 0x01}, true},
+      {"a reset: its service alone", {0x11, 0x01}, {0x51}, true},
+      {"a reset: another type", {0x11, 0x01}, {0x51, 0x02}, false},
+      {"codes cleared: their group", {0x14, 0x00, 0x00}, {0x54, 0x00, 0x00}, true},
+      {"codes cleared: the service alone", {0x14, 0xFF, 0xFF, 0xFF}, {0x54}, true},
+      {"codes cleared: another group", {0x14, 0x00, 0x00}, {0x54, 0xFF, 0x00}, false},
+      {"a refusal of the service", closing, {0x7F, 0x31, 0x22}, true},
+      {"the communication started, whatever was asked", closing, {0xC1, 0xEF, 0x8F}, true},
   };
   for (const Case& c : cases) {
-    const SpelledRequest request{"", c.request, c.purpose, Command::ActuatorOn};
-    EXPECT_EQ(AnswersRequest(request, ReceivedAnswer(c.answer)), c.taken) << c.name;
+    const ReceivedAnswer answer(c.answer);
+    EXPECT_EQ(AnswersRequest(c.request, answer), c.taken) << c.name;
+    if (c.answer[0] != 0x7F && c.answer[0] != 0xC1) {
+      EXPECT_EQ(CarriesBack(c.request, answer), c.taken) << c.name;
+    }
   }
 }
 

@@ -211,19 +211,25 @@ void SessionEngine::PostCommand(std::uint8_t commandState) {
   });
 }
 
-bool SessionEngine::SameUnwrittenClick(const PressedCommand& command) const {
+bool SessionEngine::SamePress(const PressedCommand& command) const {
   if (!lastCommandClick_ || !SameCommand(*lastCommandClick_, command)) return false;
+  // A double click: its first click may be written and answered already, a door motor must not
+  // run twice for it.
+  if (command.pressedAtMs - lastCommandClick_->pressedAtMs <= doubleClickMs_) return true;
   // Not taken yet (a wait of the engine holds it), it has not been written.
   if (commandClickTaken_ < lastCommandClick_->click) return true;
+  // Not written yet, or written and its answer still to come (an adapter holding the exchange
+  // included): the click asks for what is under way.
   const PressedCommand* pending = press_.Pending();
-  return pending != nullptr && pending->click == lastCommandClick_->click && !pending->written;
+  return pending != nullptr && pending->click == lastCommandClick_->click && !pending->answered;
 }
 
 void SessionEngine::PostCommand(PressedCommand command) {
   press_.Clicked(command);
-  // A second click of the key before its command went out (a double click, a click repeated while
-  // the command waits for its slot) is the same press: one command, told once if at all.
-  if (SameUnwrittenClick(command)) return;
+  // A second click of the key before its command's outcome came (a double click, a click repeated
+  // while the command waits for its slot or for its answer) is the same press: one command, told
+  // once if at all.
+  if (SamePress(command)) return;
   command.click = ++commandClicks_;
   lastCommandClick_ = command;
   ClickedWhileWaiting();
@@ -491,7 +497,9 @@ void SessionEngine::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedA
 }
 
 void SessionEngine::MessageNotTaken(const ReceivedAnswer& message) {
-  if (session_.LinkActive == 1 || draining_) press_.MessageHeard(message, PollMayCarry(message));
+  if (session_.LinkActive == 1 || draining_) {
+    press_.MessageHeard(message, PollMayCarry(message), InFlight());
+  }
 }
 
 bool SessionEngine::AnswersAnotherRequest(const ReceivedAnswer& answer) const {
@@ -505,8 +513,7 @@ bool SessionEngine::AnswersAnotherRequest(const ReceivedAnswer& answer) const {
 bool SessionEngine::PollMayCarry(const ReceivedAnswer& message) const {
   // The rows' requests: the idle request is row 0's.
   const auto carries = [&message](const std::vector<std::uint8_t>& request) {
-    return !request.empty() && message.length >= request.size() &&
-           RepeatsRequest(request, message);
+    return CarriesBack(request, message);
   };
   const std::int32_t rows =
       std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
@@ -779,7 +786,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
                           !press_.IsOpenWrite(inFlight_.Current()) &&
                           !press_.IsPendingWrite(inFlight_.Current());
   press_.Answered(inFlight_.Current(), answer, verdict == RefusalWatch::Verdict::Wait);
-  if (pressEnded) press_.MessageHeard(answer, PollMayCarry(answer));
+  if (pressEnded) press_.EndedWriteAnswered(inFlight_.Current(), answer);
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
   waitingAfterPending_ = pending;

@@ -146,6 +146,9 @@ class SessionEngine final : private LinkHost {
   // Where the data files of a detected engine controller are read from; the program folder
   // unless set.
   void SetProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
+  // The desktop's double-click interval: a second click of one key within it of the first is the
+  // same press, whatever the engine did between (its write and answer included).
+  void SetDoubleClickInterval(std::uint32_t ms) { doubleClickMs_ = ms; }
 
   // Inputs.
   void StartOrStop();   // starts a session, or stops the running one
@@ -295,9 +298,10 @@ class SessionEngine final : private LinkHost {
   // once (no session, an ECU that does not answer, its first-write time over). The pending press,
   // when it is to be written.
   const PressedCommand* TakeCommandClick(PressedCommand command);
-  // Whether a click of this command is a second click of the key clicked last, while the command
-  // of that click has not been written: the same press.
-  bool SameUnwrittenClick(const PressedCommand& command) const;
+  // Whether a click of this command is a second click of the key clicked last: the same press
+  // while that click's command has not been written, while its write awaits its answer, or within
+  // the double-click interval of that click.
+  bool SamePress(const PressedCommand& command) const;
   // The adapter has closed the exchange of the request in flight with its own text: the ECU
   // gave nothing to the write. A silence is told once the answer time-out has run from the
   // first such write since the last answer, whatever was written after it.
@@ -376,6 +380,7 @@ class SessionEngine final : private LinkHost {
   // The clicks of the user's commands: the last one's command and number, and the number of the
   // last one taken. Any other click (a panel, a code, "Стоп") forgets the last.
   std::optional<PressedCommand> lastCommandClick_;
+  std::uint32_t doubleClickMs_ = DefaultDoubleClickMs;
   std::uint64_t commandClicks_ = 0;
   std::uint64_t commandClickTaken_ = 0;
   // The request written to the ECU and not answered yet; nothing between an answer and the next

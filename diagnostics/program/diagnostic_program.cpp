@@ -166,6 +166,7 @@ DiagnosticProgram::DiagnosticProgram(ProgramOptions options, ProgramPlatform pla
   screen_.mainMenu = true;  // a run opens on the mode menu
   PlanPolling();
   engine_->SetProgramFolder(options_.programFolder);
+  engine_->SetDoubleClickInterval(options_.doubleClickMs);
 
   presentationTimer_ = platform_.presentationTimers.CreateTimer([this] { PresentationTick(); });
   presentationTimer_->SetInterval(250);

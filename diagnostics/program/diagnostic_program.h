@@ -72,6 +72,8 @@ struct ProgramOptions {
   // what is shown has the decimal comma whatever the settings.
   char decimalSeparator = '.';
   WallClock wallClock;  // the log's clock; the system's when empty
+  // The desktop's double-click interval: a key clicked twice within it is pressed once.
+  std::uint32_t doubleClickMs = DefaultDoubleClickMs;
 };
 
 // The platform the program runs on. Not owned: it outlives the program (or the program keeps it,

@@ -1,5 +1,8 @@
 #include "diagnostics/ui/diagnostics_window_options.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
+
 #include "diagnostics/program/diagnostic_program.h"
 #include "platform/number_format.h"
 #include "platform/program_folder.h"
@@ -35,9 +38,12 @@ std::unique_ptr<DiagnosticProgram> MakeProgram(const DiagnosticsWindowOptions& o
                            options.makePort ? options.makePort : [] {
                              return std::unique_ptr<SerialPort>(std::make_unique<QtSerialPort>());
                            }};
+  const int desktopInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  const std::uint32_t doubleClickMs = options.doubleClickMs.value_or(
+      desktopInterval > 0 ? static_cast<std::uint32_t>(desktopInterval) : DefaultDoubleClickMs);
   return std::make_unique<DiagnosticProgram>(
       ProgramOptions{options.programFolder, options.settingsStoreFile, options.decimalSeparator,
-                     options.wallClock},
+                     options.wallClock, doubleClickMs},
       std::move(platform), std::move(kept));
 }
 

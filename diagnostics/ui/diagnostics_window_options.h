@@ -4,9 +4,11 @@
 // platform its program runs on. The program uses the defaults; tests give a folder of their own,
 // collect the messages instead of showing boxes, and put the session on a manual clock.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ struct DiagnosticsWindowOptions {
   // has the decimal comma whatever the settings.
   char decimalSeparator = '.';
   std::function<LocalDateTime()> wallClock;  // the log's clock; the system's when empty
+  // Two clicks of one key within this are one press; the desktop's double-click interval when
+  // unset.
+  std::optional<std::uint32_t> doubleClickMs;
   // Shows a decoder's message for the user (a reset carried out) and returns once it is closed;
   // by default a modal box. Without it, a given showMessage stands in for it.
   std::function<void(const std::string&)> showUserMessage;
