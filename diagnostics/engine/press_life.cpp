@@ -35,7 +35,7 @@ bool OwnOutcome(const PressedCommand& pressed, const ReceivedAnswer& answer) {
   const std::vector<std::uint8_t>& request = pressed.request.bytes;
   if (request.empty()) return false;
   if (Refusal(answer)) return answer.bytes[1] == request[0];
-  return CarriesBack(request, answer);
+  return CarriesAllBack(request, answer);
 }
 
 bool IsResponsePending(const ReceivedAnswer* answer) {
@@ -197,7 +197,7 @@ bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
   // its own, whatever earlier request it could be the answer of too.
   if (CarriesBack(inFlight.bytes, answer)) return false;
   const auto carries = [&](const std::vector<std::uint8_t>& other) {
-    return !other.empty() && other != inFlight.bytes && CarriesBack(other, answer);
+    return !other.empty() && other != inFlight.bytes && CarriesAllBack(other, answer);
   };
   const auto answersPress = [&](const PressedCommand& pressed) {
     return carries(pressed.request.bytes);
@@ -344,7 +344,15 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
   // Whatever comes while a request is in flight and does not answer it (on the K-line, before its
   // echo) is no answer of that write: a press whose write it is keeps waiting for its own.
   Heard(answer, pollMayCarryIt, [&](const PressedCommand& pressed) {
-    return OwnOutcome(pressed, answer) && (inFlight == nullptr || !IsWriteOf(pressed, *inFlight));
+    return OwnOutcome(pressed, answer) && (inFlight == nullptr || !IsWriteOf(pressed, *inFlight)) &&
+           !(Positive(pressed, answer) && ReadsAlikeForAnother(pressed, answer));
+  });
+}
+
+bool PressLife::ReadsAlikeForAnother(const PressedCommand& pressed,
+                                     const ReceivedAnswer& answer) const {
+  return std::ranges::any_of(writtenRequests_, [&](const std::vector<std::uint8_t>& other) {
+    return other != pressed.request.bytes && CarriesAllBack(other, answer);
   });
 }
 

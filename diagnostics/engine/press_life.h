@@ -203,6 +203,11 @@ class PressLife {
   // one, the replaced one, the pending one, or one told refused or unanswered (see MessageHeard).
   void Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
              const std::function<bool(const PressedCommand&)>& answers);
+  // Whether the positive answer, out of its place, could as well be that of another request
+  // written in this session: one that differs from the press's only past what the answer carries
+  // back (another routine of the same identifier, the other value of the same control, a poll of
+  // the routine). It then names neither.
+  bool ReadsAlikeForAnother(const PressedCommand& pressed, const ReceivedAnswer& answer) const;
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
   // The watched presses whose write's exchange has closed without their answer are watched until

@@ -365,52 +365,71 @@ TEST_F(PressLifeTest, AnOutcomeGoesToTheOldestWatchedPressItAnswers) {
                         "устройство): условия не выполнены"}));
 }
 
-// The fuel pump switched on is told unanswered; its switching off (30 09 06 00, the same service
-// and identifier) is in flight. An answer that repeats every byte of the switching on, and not
-// those of the switching off, is the switching on's late answer: never taken for the one in
-// flight, and told once "Команда выполнена с опозданием", unless a polled request would be
-// answered by the same message. A refusal of the service, or an answer too short to say, is the
-// one in flight's.
+// The fuel pump switched on is told unanswered; another command is in flight: the fan switched on
+// (30 0A 06 01, another identifier) or the pump switched off (30 09 06 00, the same identifier and
+// option). An answer that carries back the switching on's identifier and option, and not those of
+// the command in flight, is the switching on's late answer: never taken for the one in flight, and
+// told once "Команда выполнена с опозданием", unless a polled request would be answered by the same
+// message. Where the command in flight reads alike (the switching off: 70 09 06 and the pump's
+// state), the answer is the one in flight's, whatever state it reports, and says nothing of the
+// switching on. A refusal of the service, or an answer too short to say, is the one in flight's.
 TEST_F(PressLifeTest, ALateAnswerOfACommandToldUnansweredIsItsOwnByItsBytes) {
   const std::string on = "Управление реле бензонасоса (Включить устройство)";
+  PressedCommand fan = PressedFuelPumpOn();
+  fan.request.bytes = {0x30, 0x0A, 0x06, 0x01};
+  fan.item = "Управление реле вентилятора";
   PressedCommand off = PressedFuelPumpOn();
   off.request.bytes = {0x30, 0x09, 0x06, 0x00};
   off.value = "Выключить устройство";
-  life.Take(PressedFuelPumpOn(), false);
-  life.Written(PressWriteOf(*life.Pending()));
-  life.End(NotWrittenNoAnswer);
-  ASSERT_EQ(Told(), std::vector<std::string>{"ЭБУ не ответил на команду: " + on});
-  life.Take(off, false);
-  SpelledRequest offWrite = PressWriteOf(off);
-  offWrite.bytes = off.request.bytes;
-  life.Written(offWrite);
-  struct Case {
-    const char* name;
-    Bytes message;
-    const SpelledRequest* inFlight;
-    bool anotherPress;
-  };
-  const std::vector<Case> cases = {
-      {"the switching on's answer", {0x70, 0x09, 0x06, 0x01}, &offWrite, true},
-      {"the switching off's answer", {0x70, 0x09, 0x06, 0x00}, &offWrite, false},
-      {"an answer too short to say", {0x70, 0x09, 0x06}, &offWrite, false},
-      {"a refusal of the service", {0x7F, 0x30, 0x22}, &offWrite, false},
-      {"a response pending", {0x7F, 0x30, 0x78}, &offWrite, false},
-      {"the switching on's answer, a poll in flight", {0x70, 0x09, 0x06, 0x01},
-       &PressLifeIdleRequest, true},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(life.AnswersAnotherRequest(*c.inFlight, ReceivedAnswer(c.message)), c.anotherPress)
-        << c.name;
+  for (const PressedCommand& other : {fan, off}) {
+    const bool alike = other.request.bytes[1] == 0x09;
+    SCOPED_TRACE(alike ? "the pump switched off in flight" : "the fan in flight");
+    observer.refusals.clear();
+    life.ForgetWatched();
+    life.Take(PressedFuelPumpOn(), false);
+    life.Written(PressWriteOf(*life.Pending()));
+    life.End(NotWrittenNoAnswer);
+    ASSERT_EQ(Told(), std::vector<std::string>{"ЭБУ не ответил на команду: " + on});
+    life.Take(other, false);
+    SpelledRequest otherWrite = PressWriteOf(other);
+    otherWrite.bytes = other.request.bytes;
+    life.Written(otherWrite);
+    struct Case {
+      const char* name;
+      Bytes message;
+      const SpelledRequest* inFlight;
+      bool anotherPress;
+    };
+    const std::vector<Case> cases = {
+        {"the switching on's answer", {0x70, 0x09, 0x06, 0x01}, &otherWrite, !alike},
+        {"the switching on's answer, the pump reported off", {0x70, 0x09, 0x06, 0x00},
+         &otherWrite, !alike},
+        {"the command in flight's answer", {0x70, other.request.bytes[1], 0x06, 0x00},
+         &otherWrite, false},
+        {"an answer too short to say", {0x70, 0x09}, &otherWrite, false},
+        {"a refusal of the service", {0x7F, 0x30, 0x22}, &otherWrite, false},
+        {"a response pending", {0x7F, 0x30, 0x78}, &otherWrite, false},
+        {"the switching on's answer, a poll in flight", {0x70, 0x09, 0x06, 0x01},
+         &PressLifeIdleRequest, true},
+    };
+    for (const Case& c : cases) {
+      EXPECT_EQ(life.AnswersAnotherRequest(*c.inFlight, ReceivedAnswer(c.message)),
+                c.anotherPress)
+          << c.name;
+    }
+    life.End(NotWrittenReplaced);
+    observer.refusals.clear();
+    life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), true);
+    life.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}));
+    EXPECT_TRUE(Told().empty()) << "a polled request's answer, or a refusal, tells nothing";
+    life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
+    life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
+    if (alike) {
+      EXPECT_TRUE(Told().empty()) << "an answer either switching's could be names neither";
+    } else {
+      EXPECT_EQ(Told(), std::vector<std::string>{"Команда выполнена с опозданием: " + on});
+    }
   }
-  life.End(NotWrittenReplaced);
-  observer.refusals.clear();
-  life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), true);
-  life.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}));
-  EXPECT_TRUE(Told().empty()) << "a polled request's answer, or a refusal, tells nothing";
-  life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
-  life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
-  EXPECT_EQ(Told(), std::vector<std::string>{"Команда выполнена с опозданием: " + on});
 }
 
 // The link ends (a stop, a lost adapter) while a command's exchange is still open: that command may
@@ -626,45 +645,56 @@ namespace kovir {
 namespace {
 
 // A command told refused whose repeat the ECU carried out after all (slower than the answer
-// time-out), or told unanswered: its positive answer, repeating every byte of it, is told once
-// "Команда выполнена с опозданием"; a later refusal tells nothing new. A positive answer that
-// repeats another written request is never taken for the command in flight, however it shares
-// the service and the identifier.
+// time-out), or told unanswered: its positive answer, carrying back its identifier and option, is
+// told once "Команда выполнена с опозданием"; a later refusal tells nothing new. A positive answer
+// that carries back another written request and not the command in flight (the fan's, another
+// identifier) is never taken for the command in flight; one that carries back the command in
+// flight (the pump switched off: the same identifier and option) is that command's, and tells
+// nothing of the earlier one.
 TEST_F(PressLifeTest, ACommandToldRefusedOrUnansweredIsToldCarriedOutLateByItsOwnAnswer) {
   const std::string on = "Управление реле бензонасоса (Включить устройство)";
   for (const bool refused : {true, false}) {
-    SCOPED_TRACE(refused ? "told refused" : "told unanswered");
-    observer.refusals.clear();
-    life.ForgetWatched();
-    life.Take(PressedFuelPumpOn(), false);
-    const SpelledRequest write = PressWriteOf(*life.Pending());
-    life.Written(write);
-    if (refused) life.Answered(write, ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}), false);
-    life.Written(write);
-    life.TimedOut(&write);
-    if (!refused) life.TimedOut(&write);
-    ASSERT_EQ(Told(), std::vector<std::string>{refused ? "ЭБУ отклонил команду: " + on +
-                                                             ": условия не выполнены"
-                                                       : "ЭБУ не ответил на команду: " + on});
-    // The switching off, the same service and identifier, is in flight now.
-    PressedCommand off = PressedFuelPumpOn();
-    off.request.bytes = {0x30, 0x09, 0x06, 0x00};
-    off.value = "Выключить устройство";
-    life.Take(off, false);
-    SpelledRequest offWrite = PressWriteOf(off);
-    offWrite.bytes = off.request.bytes;
-    life.Written(offWrite);
-    EXPECT_TRUE(life.AnswersAnotherRequest(offWrite, ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01})));
-    EXPECT_FALSE(life.AnswersAnotherRequest(offWrite, ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x00})));
-    life.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}));
-    life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
-    life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
-    EXPECT_EQ(Told().back(), "Команда выполнена с опозданием: " + on);
-    EXPECT_EQ(std::count(observer.refusals.begin(), observer.refusals.end(),
-                         std::make_pair(RequestPurpose::Command,
-                                        "Команда выполнена с опозданием: " + on)),
-              1);
-    life.End(NotWrittenReplaced);
+    for (const bool alike : {false, true}) {
+      SCOPED_TRACE(std::string(refused ? "told refused" : "told unanswered") +
+                   (alike ? ", the pump switched off in flight" : ", the fan in flight"));
+      observer.refusals.clear();
+      life.ForgetWatched();
+      life.Take(PressedFuelPumpOn(), false);
+      const SpelledRequest write = PressWriteOf(*life.Pending());
+      life.Written(write);
+      if (refused) life.Answered(write, ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}), false);
+      life.Written(write);
+      life.TimedOut(&write);
+      if (!refused) life.TimedOut(&write);
+      ASSERT_EQ(Told(), std::vector<std::string>{refused ? "ЭБУ отклонил команду: " + on +
+                                                               ": условия не выполнены"
+                                                         : "ЭБУ не ответил на команду: " + on});
+      PressedCommand other = PressedFuelPumpOn();
+      if (alike) {
+        other.request.bytes = {0x30, 0x09, 0x06, 0x00};
+        other.value = "Выключить устройство";
+      } else {
+        other.request.bytes = {0x30, 0x0A, 0x06, 0x00};
+        other.item = "Управление реле вентилятора";
+      }
+      life.Take(other, false);
+      SpelledRequest otherWrite = PressWriteOf(other);
+      otherWrite.bytes = other.request.bytes;
+      life.Written(otherWrite);
+      EXPECT_EQ(life.AnswersAnotherRequest(otherWrite, ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01})),
+                !alike);
+      EXPECT_FALSE(life.AnswersAnotherRequest(
+          otherWrite, ReceivedAnswer(Bytes{0x70, other.request.bytes[1], 0x06, 0x00})));
+      life.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}), false, &otherWrite);
+      life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), false, &otherWrite);
+      life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), false, &otherWrite);
+      EXPECT_EQ(std::count(observer.refusals.begin(), observer.refusals.end(),
+                           std::make_pair(RequestPurpose::Command,
+                                          "Команда выполнена с опозданием: " + on)),
+                alike ? 0 : 1);
+      EXPECT_NE(life.Pending(), nullptr) << "the command in flight waits for its own answer";
+      life.End(NotWrittenReplaced);
+    }
   }
 }
 

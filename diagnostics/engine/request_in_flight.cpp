@@ -66,6 +66,10 @@ bool CarriesBack(std::span<const std::uint8_t> request, const ReceivedAnswer& an
   return true;
 }
 
+bool CarriesAllBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
+  return answer.length > BytesCarriedBack(request) && CarriesBack(request, answer);
+}
+
 bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
   if (answer.length == 0 || request.empty()) return false;
   const std::uint8_t first = answer.bytes[0];

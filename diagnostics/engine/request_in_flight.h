@@ -23,6 +23,9 @@ std::size_t BytesCarriedBack(std::span<const std::uint8_t> request);
 // goes. The one rule by which every answer is paired with a request: the one in flight, a command's
 // late answer, the reading after "Стоп", an ELM327's exchanges.
 bool CarriesBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
+// The same, where the answer is long enough to carry every one of those bytes: an answer that comes
+// out of its place names its request only so.
+bool CarriesAllBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
 
 // Whether a complete answer answers a request of these bytes: its positive answer (CarriesBack),
 // or the negative answer 7F to the request's service, or one of the answers an ECU gives whatever

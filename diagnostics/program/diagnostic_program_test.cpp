@@ -31,6 +31,7 @@
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
 #include "testing/ecusim/pseudo_terminal.h"
+#include "testing/command_answers.h"
 #include "testing/fake_serial_port.h"
 #include "testing/manual_clock.h"
 #include "testing/param_record_builder.h"
@@ -475,13 +476,20 @@ TEST_F(DiagnosticProgramTest, ClosingSavesTheSettingsOnce) {
 }
 
 // An ECU that the test steers, for the installed type, behind an adapter: it answers each request
-// (its service + 0x40 and the request's bytes after the service; block 01 for 21 01), unless it
+// (a command as the protocol and the type's decoder give its answer, testing::CommandAnswer; any
+// other its service + 0x40 and the request's bytes after the service; block 01 for 21 01), unless it
 // is silent, the line loses the answer, or it refuses the command; it keeps the requests it
 // heard. The line may also bring noise around what it passes on, and answers late.
 class SteeredEcu {
  public:
   virtual ~SteeredEcu() = default;
 
+  // The type of the ECU: its commands are answered as its decoder reads the answers
+  // (testing::CommandAnswer), with the routine's state byte and status byte given here (a
+  // negative status: none).
+  std::int32_t ecuType = 0;
+  std::uint8_t routineState = 0;
+  int routineStatus = -1;
   bool silent = false;
   bool silentFromNextCommand = false;  // falls silent as it hears the next command
   int commandAnswersToLose = 0;        // the answers to the next commands the line loses
@@ -605,6 +613,9 @@ class SteeredEcu {
       positive = false;
     } else if (const auto given = replies.find(data); given != replies.end()) {
       reply = given->second;
+    } else if (command) {
+      // A command's answer is what its service carries back and the ECU's own report.
+      reply = testing::CommandAnswer(ecuType, data, routineState, routineStatus);
     } else {
       reply = data;
       reply[0] = static_cast<std::uint8_t>(data[0] + 0x40);
@@ -1247,6 +1258,7 @@ class PressedCommandTest : public DiagnosticProgramTest {
     } else {
       ecu = std::make_unique<SteeredKLineEcu>(*port, clock, type);
     }
+    ecu->ecuType = type;
   }
   // The user picks an actuator (and types its value) on the parameter panel.
   void Pick(const std::string& item, const std::string& value = "") {
@@ -3095,61 +3107,82 @@ TEST_F(PressedCommandTest, AStopBehindAStalledElm327ReadsUntilThePortCloses) {
   }
 }
 
-// On the K-line and the PLN adapter an answer is a command's only where it repeats the command's
-// bytes (or refuses its service): the fuel pump switched on, replaced by its switching off before
-// the ECU answered, is told unanswered at the answer time-out; its positive answer 70 09 06 01 comes
-// 3.5 s after its write, while the switching off (30 09 06 00, the same identifier) is in flight.
-// It is told carried out late, once, and is not taken for the answer to the switching off, whose
-// own answer (carried out, or refused twice) tells that one's end.
+// The fuel pump switched on (30 09 06 01), its answer 3.5 s after its write where the ECU answered,
+// is told unanswered at the answer time-out; its positive answer (70 09 06 and the pump's state)
+// comes while the next command pressed is in flight. Where that command is the fan's (30 0A 06 01,
+// another identifier), the answer carries back the switching on and not the fan: it is told carried
+// out late, once, and is not taken for the fan's answer, whose own answer (carried out, or refused
+// twice) tells that one's end. Where it is the pump switched off (30 09 06 00), both answers read
+// alike, 70 09 06 and a state: the one in flight takes it, as the ECU answers what it was asked
+// last, so the switching off is carried out without a word and nothing more is told of the
+// switching on.
 TEST_F(PressedCommandTest, AnAnswerAfterTheTimeOutIsTheCommandsItRepeatsNotTheNextOnes) {
   const Bytes fuelPumpOff = {0x30, 0x09, 0x06, 0x00};
+  const Bytes fanOn = {0x30, 0x0A, 0x06, 0x01};
+  const std::string fanItem = "Управление реле вентилятора";
   const std::string on = FuelPumpItem + " (Включить устройство)";
-  const std::string off = FuelPumpItem + " (Выключить устройство)";
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
-    for (const bool offRefused : {false, true}) {
-      SCOPED_TRACE(std::string(AdapterName(adapter)) +
-                   (offRefused ? ", the switching off refused" : ", the switching off carried out"));
-      shown.errors.clear();
-      StartPolling(100, adapter);
-      if (HasFatalFailure()) return;
-      ecu->answerDelays[FuelPumpOn] = 3500;
-      ecu->answerDelays[fuelPumpOff] = 600;
-      Pick(FuelPumpItem);
-      program->PostCommand(Command::ActuatorOn);
-      for (int ms = 0; ms < 3000 && ecu->Heard(FuelPumpOn) == 0; ++ms) clock.AdvanceMs(1);
-      ASSERT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
-      if (offRefused) ecu->commandsToRefuse = 2;
-      clock.AdvanceMs(500);
-      program->PostCommand(Command::ActuatorOff);
-      clock.AdvanceMs(8000);
-      std::vector<std::string> told;
-      for (const std::string& text : shown.errors) {
-        if (text.find(FuelPumpItem) != std::string::npos) told.push_back(text);
+    for (const bool alike : {false, true}) {
+      for (const bool nextRefused : {false, true}) {
+        if (alike && nextRefused) continue;  // the late answer would read as its repeat's
+        const Bytes next = alike ? fuelPumpOff : fanOn;
+        const std::string nextItem = alike ? FuelPumpItem : fanItem;
+        const std::string nextNamed =
+            nextItem + (alike ? " (Выключить устройство)" : " (Включить устройство)");
+        SCOPED_TRACE(std::string(AdapterName(adapter)) +
+                     (alike ? ", the pump switched off next" : ", the fan next") +
+                     (nextRefused ? ", refused" : ", carried out"));
+        shown.errors.clear();
+        StartPolling(100, adapter);
+        if (HasFatalFailure()) return;
+        ecu->answerDelays[FuelPumpOn] = 3500;
+        ecu->answerDelays[next] = 600;
+        Pick(FuelPumpItem);
+        program->PostCommand(Command::ActuatorOn);
+        for (int ms = 0; ms < 3000 && ecu->Heard(FuelPumpOn) == 0; ++ms) clock.AdvanceMs(1);
+        ASSERT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
+        if (nextRefused) ecu->commandsToRefuse = 2;
+        clock.AdvanceMs(500);
+        Pick(nextItem);
+        program->PostCommand(alike ? Command::ActuatorOff : Command::ActuatorOn);
+        clock.AdvanceMs(8000);
+        std::vector<std::string> told;
+        for (const std::string& text : shown.errors) {
+          if (text.find(FuelPumpItem) != std::string::npos ||
+              text.find(fanItem) != std::string::npos) {
+            told.push_back(text);
+          }
+        }
+        std::vector<std::string> expected = {"ЭБУ не ответил на команду: " + on};
+        if (!alike) expected.push_back("Команда выполнена с опозданием: " + on);
+        if (nextRefused) {
+          expected.push_back("ЭБУ отклонил команду: " + nextNamed + ": условия не выполнены");
+        }
+        EXPECT_EQ(told, expected) << ecu->Story();
+        EXPECT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
+        EXPECT_EQ(ecu->Heard(next), nextRefused ? 2u : 1u) << ecu->Story();
+        EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+        EndCase();
       }
-      std::vector<std::string> expected = {"ЭБУ не ответил на команду: " + on,
-                                           "Команда выполнена с опозданием: " + on};
-      if (offRefused) expected.push_back("ЭБУ отклонил команду: " + off + ": условия не выполнены");
-      EXPECT_EQ(told, expected) << ecu->Story();
-      EXPECT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
-      EXPECT_EQ(ecu->Heard(fuelPumpOff), offRefused ? 2u : 1u) << ecu->Story();
-      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
-      EndCase();
     }
   }
 }
 
-// Two clicks of one key 5, 30 and 150 ms apart, at every phase of the poll, on every adapter: a
-// second click before the command went out is the same press, carried out once and never told
-// "выбрана другая команда"; so is one while its write awaits its answer (the ECU's one answer
-// carries out both); one after its answer is a press of its own, written after the first.
-TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsWriteAreOnePress) {
+// Two clicks of one key 5, 30, 150 and 300 ms apart (within the desktop's double-click interval,
+// 400 ms by default) or 700 ms apart, at every phase of the poll, on every adapter: a second click
+// before the command went out is the same press, carried out once and never told "выбрана другая
+// команда"; so is one while its write awaits its answer (the ECU's one answer carries out both),
+// and one within the double-click interval whatever came between, its answer included: a double
+// click never runs a device twice. Only one past that interval and after the answer is a press of
+// its own, written after the first.
+TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsAnswerOrInADoubleClickAreOnePress) {
   const std::string naming = FuelPumpItem + " (Включить устройство)";
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
     StartPolling(100, adapter);
     if (HasFatalFailure()) return;
     std::size_t samePresses = 0;
     std::size_t ownPresses = 0;
-    for (const std::uint32_t gapMs : {5u, 30u, 150u}) {
+    for (const std::uint32_t gapMs : {5u, 30u, 150u, 300u, 700u}) {
       for (std::uint32_t phaseMs = 0; phaseMs < 250; phaseMs += 10) {
         SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + std::to_string(gapMs) +
                      " ms apart, " + std::to_string(phaseMs) + " ms after a poll's write");
@@ -3167,7 +3200,7 @@ TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsWriteAreOnePress) {
         };
         program->PostCommand(Command::ActuatorOn);
         clock.AdvanceMs(gapMs);
-        const bool answeredAtTheSecond = answers > 0;
+        const bool answeredAtTheSecond = answers > 0 && gapMs > DefaultDoubleClickMs;
         program->PostCommand(Command::ActuatorOn);
         for (int ms = 0; ms < 3000 && program->Engine().State().PendingPress() != nullptr; ++ms) {
           clock.AdvanceMs(1);
@@ -3181,23 +3214,24 @@ TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsWriteAreOnePress) {
       }
     }
     EXPECT_GT(samePresses, 30u);
+    EXPECT_GT(ownPresses, 0u) << "a click after the interval and the answer is a press of its own";
     EndCase();
   }
 }
 
-// The body unit 140's routines share their service and first identifier (31 10): a positive answer
-// is a routine's only where it repeats that routine's own bytes. The driver's door motor (31 10 11
-// 00 20) refused once and its repeat answered 3.5 s late, the same door told unanswered with its
-// answer 3.5 s late, or the sequence's own routine 31 10 00 00 00 answered 3.5 s late: that late
-// answer comes while "all doors closed" (31 10 14 00 20), pressed meanwhile, is in flight. It is
-// never the closing's answer: the door's is told "Команда выполнена с опозданием", the poll's tells
-// nothing, and the closing is told by its own answer (carried out: no word) or by its silence, the
-// session running or "Стоп" clicked just after the closing's write.
-TEST_F(PressedCommandTest, ALateAnswerOfAnotherRequestIsNeverTheRoutineInFlights) {
+// The body unit 140's routines share their service and identifier (31 10), and the ECU answers each
+// as the protocol has it: 71 10 and the unit's state, nothing of the options written. The driver's
+// door motor (31 10 11 00 20) refused once and its repeat answered 3.5 s late, the same door told
+// unanswered with its answer 3.5 s late, or the sequence's own routine 31 10 00 00 00 answered
+// 3.5 s late: that late answer comes while "all doors closed" (31 10 14 00 20), pressed meanwhile,
+// is in flight. Nothing tells it from the closing's answer, and the ECU answers what it was asked
+// last: it is the closing's. The closing is carried out without a word (its own answer after it
+// says nothing more) and never written again, and the door is told nothing beyond its own first
+// end, the session running or "Стоп" clicked just after the closing's write.
+TEST_F(PressedCommandTest, ALateAnswerOfAnotherRoutineOfTheSameIdentifierIsTheRoutineInFlights) {
   const std::string doorItem = "Управление моторедуктором двери водителя (открыть)";
   const std::string closeItem = "Управление всеми моторедуктороми дверей (закрыть)";
   const std::string door = doorItem + " (Включить устройство)";
-  const std::string closing = closeItem + " (Включить устройство)";
   const Bytes doorRequest = {0x31, 0x10, 0x11, 0x00, 0x20};
   const Bytes closingRequest = {0x31, 0x10, 0x14, 0x00, 0x20};
   const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
@@ -3209,10 +3243,9 @@ TEST_F(PressedCommandTest, ALateAnswerOfAnotherRequestIsNeverTheRoutineInFlights
   };
   const std::vector<Case> cases = {
       {"the door refused, its repeat answered late", Late::RefusedDoor,
-       {"ЭБУ отклонил команду: " + door + ": условия не выполнены",
-        "Команда выполнена с опозданием: " + door}},
+       {"ЭБУ отклонил команду: " + door + ": условия не выполнены"}},
       {"the door told unanswered, answered late", Late::UnansweredDoor,
-       {"ЭБУ не ответил на команду: " + door, "Команда выполнена с опозданием: " + door}},
+       {"ЭБУ не ответил на команду: " + door}},
       {"the sequence's routine answered late", Late::Poll, {}},
   };
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
@@ -3262,8 +3295,7 @@ TEST_F(PressedCommandTest, ALateAnswerOfAnotherRequestIsNeverTheRoutineInFlights
             program->StartOrStop();
           }
           for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
-          std::vector<std::string> expected = c.doorTold;
-          if (!closingAnswered) expected.push_back("ЭБУ не ответил на команду: " + closing);
+          const std::vector<std::string> expected = c.doorTold;
           std::vector<std::string> told;
           for (const std::string& text : shown.errors) {
             if (text.find(doorItem) != std::string::npos ||
