@@ -3800,6 +3800,9 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     // answer is for).
     std::vector<std::size_t> heardAt;
     bool ownWriteCarriedOut = false;
+    // That answer read alike for another request heard before it (the other value of the same
+    // control, another routine of the same identifier): it names neither, and no late word is owed.
+    bool ownAnswerReadsAlike = false;
   };
   std::optional<Pending> pending;
   // The presses told as untaken by the adapter, in the order told: the ECU may hear them when the
@@ -3863,6 +3866,9 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   std::size_t replacedUnwritten = 0;
   // Presses of the key whose command had not gone out yet: the same press.
   std::size_t samePresses = 0;
+  // Presses in flight taken as answered by the late answer of another request that reads alike (the
+  // other value of the same control): nothing on the line tells the two apart.
+  std::size_t answeredAlike = 0;
   std::optional<std::string> replacedUntold;  // the naming of the one replaced last, until told
   const std::size_t mostWrites = mix.latePercent > 0 ? 4 : 3;
   std::size_t presses = 0;
@@ -4133,13 +4139,26 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       return press.request == data && index &&
              std::find(press.heardAt.begin(), press.heardAt.end(), *index) != press.heardAt.end();
     };
-    if (pending && ownWrite(*pending)) pending->ownWriteCarriedOut = true;
-    for (Pending& press : replacedWritten) {
-      if (ownWrite(press)) press.ownWriteCarriedOut = true;
+    const auto readsAlike = [&](const Pending& press) {
+      const Bytes head = testing::PositiveAnswerHead(press.request);
+      return std::any_of(ecu->heard.begin(), ecu->heard.end(), [&](const Bytes& other) {
+        return other != press.request && testing::PositiveAnswerHead(other) == head;
+      });
+    };
+    const auto noteOwnWrite = [&](Pending& press) {
+      if (!ownWrite(press)) return;
+      press.ownWriteCarriedOut = true;
+      press.ownAnswerReadsAlike = press.ownAnswerReadsAlike || readsAlike(press);
+    };
+    if (pending) noteOwnWrite(*pending);
+    if (pending && !pending->ended && !pending->carriedOut && pending->writes > 0 &&
+        data != pending->request && !ecu->heard.empty() && ecu->heard.back() == pending->request &&
+        testing::PositiveAnswerHead(data) == testing::PositiveAnswerHead(pending->request)) {
+      pending->carriedOut = true;
+      ++answeredAlike;
     }
-    for (Pending& unansweredPress : unansweredPresses) {
-      if (ownWrite(unansweredPress)) unansweredPress.ownWriteCarriedOut = true;
-    }
+    for (Pending& press : replacedWritten) noteOwnWrite(press);
+    for (Pending& unansweredPress : unansweredPresses) noteOwnWrite(unansweredPress);
     // Every word told before this answer came, looked at now: none may have said the ECU did not
     // answer this command since its last write.
     takeTells();
@@ -4344,11 +4363,14 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     while (january && program->Engine().StepPending()) clock.AdvanceMs(5);
     const Key key = drawKey();
     takeTells();
-    // The same key clicked again before its command went out is the same press: it keeps its
-    // click, and nothing is told of it.
-    const bool samePress = key.request && pending && !pending->ended && !pending->carriedOut &&
-                           pending->writes == 0 && !pending->writtenIntoStall &&
-                           *key.request == pending->request && key.naming == pending->naming;
+    // The same key clicked again before its command's outcome came (not written yet, or its write
+    // awaiting its answer), or within the double-click interval of its click, is the same press:
+    // it keeps its click, and nothing is told of it.
+    const bool samePress =
+        key.request && pending && *key.request == pending->request &&
+        key.naming == pending->naming &&
+        ((!pending->ended && !pending->carriedOut) ||
+         clock.TickCount() - pending->pressedAt <= DefaultDoubleClickMs);
     samePresses += samePress;
     if (!samePress) {
       replaced();
@@ -4438,10 +4460,10 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   // Told that the ECU did not answer it or refused it, while the ECU's positive answer to one of
   // its own writes reached the tester: words the ECU contradicts, unless "Команда выполнена с
   // опозданием" followed (an ECU slower than the answer time-out, one that carried out the repeat
-  // after its refusal).
+  // after its refusal), or that answer read alike for another request written before it.
   std::size_t contradictedByTheEcu = 0;
   for (const Pending& press : unansweredPresses) {
-    if (!press.ownWriteCarriedOut || press.lateTold) continue;
+    if (!press.ownWriteCarriedOut || press.lateTold || press.ownAnswerReadsAlike) continue;
     ++contradictedByTheEcu;
     ADD_FAILURE() << "told as not carried out, the ECU carried it out and nothing more was told: "
                   << press.naming << " (pressed at " << press.pressedAt << ")";
@@ -4476,6 +4498,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
             << ", told interrupted " << interruptedTold
             << ", told unanswered then carried out " << contradicted << ", same presses "
             << samePresses << ", told unanswered then carried out late " << toldLateAfterUnanswered
+            << ", answered by an answer reading alike " << answeredAlike
             << "\n";
   if (mix.secondPressPercent > 0) EXPECT_GT(secondPresses, 10u);
   if (mix.keys == PressedKeys::ClusterResets) EXPECT_GT(pressesUnderABox, 10u);

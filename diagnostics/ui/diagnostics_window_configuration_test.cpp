@@ -106,7 +106,10 @@ class ConfigurationPanelWindow : public ::testing::Test {
 
   // "Узнать значение": the unit answers the chosen option's read, and the clock runs until the
   // value is in the decoders' display.
+  // The mechanic reads again only after a moment: two clicks of the key within the double-click
+  // interval are one press, carried out once.
   bool ReadValue(DiagnosticsWindow& form) {
+    session->AdvanceUntil([] { return false; }, DefaultDoubleClickMs + 1);
     form.configuration_->btn_get_value->click();
     return session->AdvanceUntil([&] { return form.Program().Configuration().Ready(); });
   }
