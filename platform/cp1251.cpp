@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -191,6 +192,74 @@ bool IsWellFormedUtf8(std::string_view text) {
     text.remove_prefix(sequence.length);
   }
   return true;
+}
+
+TextFileForm TextFileFormOf(std::string_view bytes) {
+  TextFileForm form;
+  form.byteOrderMark = bytes.starts_with(Utf8ByteOrderMark);
+  const std::string_view body = form.byteOrderMark ? bytes.substr(Utf8ByteOrderMark.size()) : bytes;
+  if (!IsWellFormedUtf8(body)) {
+    // The mark is then no mark but three letters of code page 1251, read as such.
+    return {TextFileEncoding::Cp1251, false};
+  }
+  form.encoding = form.byteOrderMark || !IsAscii(body) ? TextFileEncoding::Utf8
+                                                       : TextFileEncoding::Ascii;
+  return form;
+}
+
+std::string_view TextFileBody(std::string_view bytes) {
+  return TextFileFormOf(bytes).byteOrderMark ? bytes.substr(Utf8ByteOrderMark.size()) : bytes;
+}
+
+std::string TextFileToUtf8(std::string_view bytes) {
+  const TextFileForm form = TextFileFormOf(bytes);
+  if (form.encoding == TextFileEncoding::Cp1251) return Cp1251ToUtf8(bytes);
+  return std::string(form.byteOrderMark ? bytes.substr(Utf8ByteOrderMark.size()) : bytes);
+}
+
+std::string Utf8ToTextFile(std::string_view utf8, TextFileForm form) {
+  return form.encoding == TextFileEncoding::Cp1251 ? Utf8ToCp1251(utf8) : std::string(utf8);
+}
+
+namespace {
+
+bool IsControlCharacter(std::uint32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+}  // namespace
+
+bool HoldsControlCharacter(std::string_view utf8) {
+  while (!utf8.empty()) {
+    const Utf8Sequence sequence = ReadUtf8Sequence(utf8);
+    if (sequence.length != 0 && IsControlCharacter(sequence.codePoint)) return true;
+    utf8.remove_prefix(std::max<std::size_t>(sequence.length, 1));
+  }
+  return false;
+}
+
+std::string ControlCharactersEscaped(std::string_view utf8) {
+  static constexpr char Digits[] = "0123456789ABCDEF";
+  const auto escape = [](std::string& text, unsigned value) {
+    ((text += "\\x") += Digits[(value >> 4) & 0x0F]) += Digits[value & 0x0F];
+  };
+  std::string text;
+  while (!utf8.empty()) {
+    const Utf8Sequence sequence = ReadUtf8Sequence(utf8);
+    if (sequence.length == 0) {
+      escape(text, static_cast<unsigned char>(utf8.front()));
+      utf8.remove_prefix(1);
+      continue;
+    }
+    const std::uint32_t c = sequence.codePoint;
+    if (c == '\\') {
+      text += "\\\\";
+    } else if (IsControlCharacter(c)) {
+      escape(text, c);
+    } else {
+      text += utf8.substr(0, sequence.length);
+    }
+    utf8.remove_prefix(sequence.length);
+  }
+  return text;
 }
 
 }  // namespace kovir

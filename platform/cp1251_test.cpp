@@ -130,6 +130,64 @@ TEST(Cp1251, ExactConversionKeepsEveryCharacterThePageHas) {
   EXPECT_EQ(Utf8ToCp1251Exactly(page), std::nullopt) << "U+0098 has no character of its own";
 }
 
+// A user's text file is read in the encoding it was written in: whole UTF-8 with letters beyond
+// ASCII (its byte order mark dropped) as UTF-8, anything else with a byte beyond ASCII as code
+// page 1251.
+TEST(TextFile, IsReadInTheEncodingItWasWrittenIn) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextFileEncoding encoding;
+    bool mark;
+    std::string text;  // UTF-8
+  };
+  const std::vector<Case> cases = {
+      {"UTF-8", "0;Мой блок;\r\n", TextFileEncoding::Utf8, false, "0;Мой блок;\r\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF" "0;Мой блок;\n", TextFileEncoding::Utf8, true,
+       "0;Мой блок;\n"},
+      {"ASCII with the mark", "\xEF\xBB\xBF" "0;A;", TextFileEncoding::Utf8, true, "0;A;"},
+      {"code page 1251", Utf8ToCp1251("0;Мой блок;\r\n"), TextFileEncoding::Cp1251, false,
+       "0;Мой блок;\r\n"},
+      // One stray byte makes the whole file code page 1251, its mark three letters of it.
+      {"UTF-8 with a code page 1251 byte", "\xEF\xBB\xBFМой\xC0", TextFileEncoding::Cp1251,
+       false, "п»їРњРѕР№А"},
+      {"ASCII", "0;A;\r\n", TextFileEncoding::Ascii, false, "0;A;\r\n"},
+      {"empty", "", TextFileEncoding::Ascii, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextFileForm form = TextFileFormOf(c.bytes);
+    EXPECT_EQ(form.encoding, c.encoding);
+    EXPECT_EQ(form.byteOrderMark, c.mark);
+    EXPECT_EQ(TextFileToUtf8(c.bytes), c.text);
+    EXPECT_EQ(std::string(TextFileBody(c.bytes)), c.bytes.substr(c.mark ? 3 : 0));
+  }
+  EXPECT_EQ(Utf8ToTextFile("Мой", {TextFileEncoding::Cp1251, false}), "\xCC\xEE\xE9");
+  EXPECT_EQ(Utf8ToTextFile("Мой", {TextFileEncoding::Utf8, true}), "Мой");
+}
+
+// A text quoted in a message reads whole: every control character escaped with its number, a
+// backslash doubled, a byte that is no part of a character shown by its value.
+TEST(TextFile, ControlCharactersAreEscapedInAQuotedText) {
+  struct Case {
+    std::string text;
+    std::string shown;
+    bool control;
+  };
+  const std::vector<Case> cases = {
+      {"Температура ОЖ °C", "Температура ОЖ °C", false},
+      {std::string("A\0B", 3), "A\\x00B", true},
+      {"\t\x1B[31m\x7F", "\\x09\\x1B[31m\\x7F", true},
+      {"\xC2\x85\xC2\x98\xC2\x9F\xC2\xA0", "\\x85\\x98\\x9F\xC2\xA0", true},
+      {"C:\\x00", "C:\\\\x00", false},
+      {"Мой\xFF\xC0", "Мой\\xFF\\xC0", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ControlCharactersEscaped(c.text), c.shown) << c.shown;
+    EXPECT_EQ(HoldsControlCharacter(c.text), c.control) << c.shown;
+  }
+}
+
 TEST(Cp1251, ThreadsConvertAtTheSameTimeWithTheirOwnConverters) {
   const std::string bytes = AllBytes();
   const std::string expected = Cp1251ToUtf8(bytes);

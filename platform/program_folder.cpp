@@ -38,13 +38,13 @@ std::filesystem::path ProgramPath(std::string_view relative) {
   return result;
 }
 
+std::string SerialDeviceNamed(std::string_view portName) {
+  if (!portName.empty() && portName.front() == '/') return std::string(portName);
+  return "/dev/" + std::string(portName);
+}
+
 std::string SerialDevicePath(std::string_view portName) {
-  std::string given;
-  if (!portName.empty() && portName.front() == '/') {
-    given = std::string(portName);
-  } else {
-    given = "/dev/" + std::string(portName);
-  }
+  const std::string given = SerialDeviceNamed(portName);
   const auto refuse = [&given](std::string_view reason) {
     throw PlatformError(PortErrorMessage(reason, given));
   };

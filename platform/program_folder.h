@@ -31,4 +31,8 @@ inline constexpr const char* NotASerialPortText = "Это не последов�
 // the system's reason, or NotASerialPortText, and the path on a second line.
 std::string SerialDevicePath(std::string_view portName);
 
+// The path a port name names, as given and not yet checked: "/dev/" and the name, or the name
+// itself when it begins with '/'. A refusal of SerialDevicePath names it on its second line.
+std::string SerialDeviceNamed(std::string_view portName);
+
 }  // namespace kovir

@@ -52,6 +52,12 @@ DtcTextTable ReadDtcTextFile(const std::filesystem::path& file) {
   return DecodeDtcTextLines(ReadFileBytes(file));
 }
 
+DtcTextTable DecodeUserEcuDtcTextLines(std::string_view fileBytes) {
+  const std::string text = TextFileToUtf8(fileBytes);
+  const std::vector<std::string_view> lines = SplitTextLines(text);
+  return DtcTextTable(lines.begin(), lines.end());
+}
+
 std::filesystem::path DtcTextFilePath(const std::filesystem::path& programFolder,
                                       std::int32_t ecuType, std::int32_t userEcuIndex) {
   return DataFilePath(programFolder, ecuType, userEcuIndex, ".err");
@@ -65,7 +71,9 @@ std::filesystem::path ParamFilePath(const std::filesystem::path& programFolder,
 EcuDataFiles ReadEcuDataFiles(const std::filesystem::path& programFolder, std::int32_t ecuType,
                               std::int32_t userEcuIndex) {
   EcuDataFiles files;
-  files.dtcTexts = ReadDtcTextFile(DtcTextFilePath(programFolder, ecuType, userEcuIndex));
+  const std::filesystem::path dtcFile = DtcTextFilePath(programFolder, ecuType, userEcuIndex);
+  files.dtcTexts = ProfileOf(ecuType).userDefined ? DecodeUserEcuDtcTextLines(ReadFileBytes(dtcFile))
+                                                  : ReadDtcTextFile(dtcFile);
   const std::filesystem::path paramFile = ParamFilePath(programFolder, ecuType, userEcuIndex);
   const std::string bytes = ReadFileBytes(paramFile);
   files.params = DecodeParamRecords(bytes);

@@ -21,6 +21,9 @@ std::vector<TRecord> ReadParamFile(const std::filesystem::path& file);
 // The lines of an .err trouble-code text file, unchanged (CR, LF and CRLF end a line).
 DtcTextTable DecodeDtcTextLines(std::string_view cp1251Text);
 DtcTextTable ReadDtcTextFile(const std::filesystem::path& file);
+// The same for a user-defined ECU's <n>.err, which the user writes with an editor of his own: read
+// in the encoding it was written in, UTF-8 or code page 1251 (TextFileToUtf8).
+DtcTextTable DecodeUserEcuDtcTextLines(std::string_view fileBytes);
 
 // Both data files of one ECU type, read but not yet applied.
 struct EcuDataFiles {

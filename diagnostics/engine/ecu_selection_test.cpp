@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "diagnostics/engine/ecu_profile.h"
+#include "platform/cp1251.h"
 #include "platform/platform_error.h"
 #include "testing/param_record_builder.h"
 #include "testing/temp_folder.h"
@@ -12,6 +13,13 @@ namespace {
 
 using testing::ParamRecordBytes;
 using testing::TempFolder;
+
+// Lines ended by LF ended by CR LF instead.
+std::string WithCrLf(const std::string& text) {
+  std::string crLf;
+  for (const char c : text) crLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return crLf;
+}
 
 class EcuSelectionTest : public ::testing::Test {
  protected:
@@ -136,6 +144,49 @@ TEST_F(EcuSelectionTest, UserEcuChooserOnlyForAUserNode) {
   EXPECT_EQ(selected.userEcus.names, (std::vector<std::string>{"Mine"}));
   ChooseNode(selected, home.Path(), 1540);
   EXPECT_FALSE(selected.userChooserVisible);
+}
+
+// A user ECU's text files read as they were written: in UTF-8 (as an editor on Linux writes
+// them), with or without the byte order mark, with LF or CR LF, or in code page 1251; its label,
+// its chooser's item, its codes and its formulas read the same whichever.
+TEST_F(EcuSelectionTest, UserEcuTextFilesReadTheSameInUtf8AndInCodePage1251) {
+  const std::string list = "0;Мой блок;16;0;0;0;2;0;18 00 FF 00;14 00 00;\n";
+  const std::string formulas = "0;21 01;2;0;-1;-40;0;-1;0;2;6101;\n1;21 01;3;1;-1;0;0;-0,25;0;2;6101;\n";
+  const std::string codes = "0115 Датчик температуры охлаждающей жидкости\n0116 Обрыв цепи «ДТОЖ»\n";
+  struct Form {
+    const char* name;
+    std::string (*write)(const std::string& utf8Lf);
+  };
+  const std::vector<Form> forms = {
+      {"UTF-8, LF", [](const std::string& t) { return t; }},
+      {"UTF-8, CR LF", [](const std::string& t) { return WithCrLf(t); }},
+      {"UTF-8 with its mark, LF", [](const std::string& t) { return "\xEF\xBB\xBF" + t; }},
+      {"UTF-8 with its mark, CR LF",
+       [](const std::string& t) { return "\xEF\xBB\xBF" + WithCrLf(t); }},
+      {"code page 1251, CR LF", [](const std::string& t) { return Utf8ToCp1251(WithCrLf(t)); }},
+      {"code page 1251, LF", [](const std::string& t) { return Utf8ToCp1251(t); }},
+  };
+  home.Write("USER_ECU/0.rec", ParamRecordBytes({"Температура ОЖ", 0, "TOJ", "°C", 150, -40, ""}) +
+                                  ParamRecordBytes({"Обороты двигателя", 0, "N", "об/мин", 8000, 0, ""}));
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    home.Write("USER_ECU/list.txt", form.write(list));
+    home.Write("USER_ECU/0.dt", form.write(formulas));
+    home.Write("USER_ECU/0.err", form.write(codes));
+    SelectedEcu chosen;
+    ChooseNode(chosen, home.Path(), UserDefinedEcuType);
+    ASSERT_EQ(ChooseEcu(chosen, home.Path(), UserDefinedEcuType, 0, ','), SelectionOutcome::Loaded);
+    EXPECT_EQ(chosen.userEcus.names, (std::vector<std::string>{"Мой блок"}));
+    EXPECT_EQ(chosen.profile.ecuCaption, "ЭБУ: Пользовательский блок - Мой блок");
+    EXPECT_EQ(chosen.dtcTexts, (DtcTextTable{"0115 Датчик температуры охлаждающей жидкости",
+                                             "0116 Обрыв цепи «ДТОЖ»"}));
+    EXPECT_EQ(chosen.paramCount, 2);
+    EXPECT_EQ(chosen.userEcuParams[0].row, 0);
+    EXPECT_EQ(chosen.userEcuParams[0].k2, -40.0);
+    EXPECT_EQ(chosen.userEcuParams[1].k4, -0.25);
+    EXPECT_EQ(chosen.userEcuParams[1].prefix, "6101");
+    EXPECT_EQ(chosen.params[1].name, "Обороты двигателя");
+  }
 }
 
 TEST_F(EcuSelectionTest, UserEcuLoadsItsFormulaAndDataFiles) {

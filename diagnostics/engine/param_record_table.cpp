@@ -29,7 +29,9 @@ constexpr const char* TableFieldNames[ParamRecordTableFields] = {
     "название", "вид показа", "краткий код", "единица", "нижний предел", "верхний предел",
     "запрос"};
 
-std::string InQuotes(std::string_view utf8) { return "'" + std::string(utf8) + "'"; }
+// A field as its messages quote it: a control character of the table would reach the terminal
+// raw, and an escape sequence would change what the terminal shows.
+std::string InQuotes(std::string_view utf8) { return "'" + ControlCharactersEscaped(utf8) + "'"; }
 
 bool IsRequestDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -42,8 +44,13 @@ class TableLineCheck {
 
   std::optional<std::string> Text(std::string_view field, TableField which, std::size_t capacity) {
     const std::optional<std::string> cp1251 = Utf8ToCp1251Exactly(field);
-    if (!cp1251) Fault(which, InQuotes(field) + " нельзя записать в кодировке 1251");
-    else if (cp1251->size() > capacity) {
+    // A control character (a tab, an escape) would reach the screens and files that show the
+    // text as it stands.
+    if (HoldsControlCharacter(field)) {
+      Fault(which, InQuotes(field) + " содержит управляющий символ");
+    } else if (!cp1251) {
+      Fault(which, InQuotes(field) + " нельзя записать в кодировке 1251");
+    } else if (cp1251->size() > capacity) {
       Fault(which, InQuotes(field) + ": знаков " + std::to_string(cp1251->size()) +
                        ", а поле вмещает " + std::to_string(capacity));
     }
@@ -123,6 +130,12 @@ std::optional<TRecord> TableRowOfLine(std::string_view line, TableLineCheck& che
   constexpr std::int32_t Highest = std::numeric_limits<std::int32_t>::max();
   const auto lower = check.Number(fields[LowerColumn], LowerColumn, Lowest, Highest);
   const auto upper = check.Number(fields[UpperColumn], UpperColumn, Lowest, Highest);
+  // A scale whose lower end lies above its upper one has no place for a value; kind 2's upper
+  // limit is its digit count, no end of a scale.
+  if (kind && *kind != 2 && lower && upper && *lower > *upper) {
+    check.Fault(LowerColumn, InQuotes(fields[LowerColumn]) + " больше верхнего предела " +
+                                 InQuotes(fields[UpperColumn]));
+  }
   const auto request = check.RequestText(fields[RequestColumn]);
   if (!check.ok()) return std::nullopt;
   TRecord row;

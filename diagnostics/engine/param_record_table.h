@@ -21,15 +21,17 @@ namespace kovir {
 inline constexpr std::size_t ParamRecordTableFields = 7;
 
 // The rows of a table, or every fault in it: each told in Russian with the line, the field and
-// the table's path (as the unit's other files are told). A table with a fault gives no rows.
+// the table's path (as the unit's other files are told), the field quoted with its control
+// characters escaped (ControlCharactersEscaped). A table with a fault gives no rows.
 struct ParamRecordTable {
   std::vector<TRecord> rows;
   std::vector<std::string> errors;
 };
 
 // Every field is checked: a name of at most 100 characters, a code and a unit of at most 10,
-// each of characters that code page 1251 has; a display kind 0, 1 or 2; the limits whole 32-bit
-// numbers; the request empty or hexadecimal digits without blanks, two per byte, at most 63
+// each of characters that code page 1251 has and no control character (a tab, an escape); a
+// display kind 0, 1 or 2; the limits whole 32-bit numbers, the lower no greater than the upper
+// for a number or "ДА"/"НЕТ" (kind 2's upper limit is its digit count); the request empty or hexadecimal digits without blanks, two per byte, at most 63
 // (written in upper case). Neither fewer nor more fields than seven, and at most 1001 lines
 // (the parameter table's rows), at least one.
 ParamRecordTable ParseParamRecordTable(std::string_view utf8Text,

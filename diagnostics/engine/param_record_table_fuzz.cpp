@@ -2,9 +2,11 @@
 // user writes it in an editor, so any bytes may come.
 //
 // Oracles: a table either gives rows and no fault, or faults and no row; every fault is the
-// program's message naming the table's path; a table's rows are 1 to 1001, each written into its
-// record and read back unchanged (no text cut, no character lost), its display kind 0 to 2 and
-// its request hexadecimal digits in upper case, two per byte. The file made from the table is
+// program's message naming the table's path, with no control character before it; a table's rows
+// are 1 to 1001, each written into its record and read back unchanged (no text cut, no character
+// lost), its texts without a control character, its display kind 0 to 2, its lower limit no
+// greater than its upper one unless the kind is 2, and its request hexadecimal digits in upper
+// case, two per byte. The file made from the table is
 // exactly its records, or, with a fault, the file that was there stays as it was.
 //
 // Input: the table's bytes.
@@ -19,6 +21,7 @@
 
 #include "diagnostics/engine/param_record.h"
 #include "diagnostics/engine/param_record_table.h"
+#include "platform/cp1251.h"
 #include "testing/fuzz/fuzz_input.h"
 
 namespace {
@@ -38,6 +41,12 @@ void CheckRow(const kovir::TRecord& row) {
     OracleFailed("a row of the table does not read back from its record unchanged");
   }
   if (row.displayKind > 2) OracleFailed("a display kind beyond 2");
+  if (row.displayKind != 2 && row.min > row.max) {
+    OracleFailed("a scale whose lower limit lies above its upper one");
+  }
+  for (const std::string* text : {&row.name, &row.code, &row.unit}) {
+    if (kovir::HoldsControlCharacter(*text)) OracleFailed("a record's text holds a control character");
+  }
   const std::string& request = row.request.Text();
   if (request.size() % 2 != 0) OracleFailed("a request with half a byte");
   for (const char c : request) {
@@ -62,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !error.ends_with("\n" + tableFile.string())) {
       OracleFailed("a fault not told as the program's message with the table's path");
     }
+    const std::string_view told(error.data(), error.size() - tableFile.string().size() - 1);
+    if (kovir::HoldsControlCharacter(told)) OracleFailed("a fault's text holds a control character");
   }
   if (table.rows.size() > kovir::ParamTableSize) OracleFailed("more rows than the parameter table");
   for (const kovir::TRecord& row : table.rows) CheckRow(row);

@@ -73,8 +73,10 @@ TEST(ParamRecordTable, GoodLinesGiveTheirRows) {
       {"Температура ОЖ;0;TOJ;°C;-40;150;;", row("Температура ОЖ", 0, "TOJ", "°C", -40, 150, "")},
       {"Обороты двигателя;0;N;об/мин;0;8000;2101;",
        row("Обороты двигателя", 0, "N", "об/мин", 0, 8000, "2101")},
-      // Lower-case digits are written in upper case; the limits may be given either way round.
-      {"Реле;1;R;;1;0;21a0ff;", row("Реле", 1, "R", "", 1, 0, "21A0FF")},
+      // Lower-case digits are written in upper case.
+      {"Реле;1;R;;0;1;21a0ff;", row("Реле", 1, "R", "", 0, 1, "21A0FF")},
+      // Kind 2's upper limit is its digit count, whatever the lower limit.
+      {"Код;2;K;;255;2;;", row("Код", 2, "K", "", 255, 2, "")},
       {Repeated("Я", 100) + ";2;" + Repeated("К", 10) + ";" + Repeated("№", 10) +
            ";-2147483648;2147483647;" + Repeated("0A", 31) + ";",
        row(Repeated("Я", 100), 2, Repeated("К", 10), Repeated("№", 10), -2147483647 - 1,
@@ -143,6 +145,28 @@ TEST(ParamRecordTable, BadLinesAreToldWithTheLineAndTheField) {
        "пробелов, по две на байт"},
       {"Т;0;T;C;0;150;21G1;",
        "строка 1, поле 7 (запрос): '21G1' не является запросом: шестнадцатеричные цифры без "
+       "пробелов, по две на байт"},
+      // A scale whose lower limit lies above its upper one, for a number and for "ДА"/"НЕТ";
+      // kind 2's upper limit is its digit count (GoodLinesGiveTheirRows).
+      {"Обороты двигателя;0;N;об/мин;8000;0;;",
+       "строка 1, поле 5 (нижний предел): '8000' больше верхнего предела '0'"},
+      {"Т;1;T;;2;1;;", "строка 1, поле 5 (нижний предел): '2' больше верхнего предела '1'"},
+      {"Т;0;T;C;-39;-40;;",
+       "строка 1, поле 5 (нижний предел): '-39' больше верхнего предела '-40'"},
+      // Control characters of a text, quoted escaped: an escape sequence, a tab, a delete, a C1
+      // control; a backslash beside them stays told apart.
+      {"Т\x1B[2J\x1B[31m;0;T;C;0;150;;",
+       "строка 1, поле 1 (название): 'Т\\x1B[2J\\x1B[31m' содержит управляющий символ"},
+      {"Т;0;T\tX;C;0;150;;", "строка 1, поле 3 (краткий код): 'T\\x09X' содержит управляющий символ"},
+      {"Т;0;T;C\x7F\\;0;150;;",
+       "строка 1, поле 4 (единица): 'C\\x7F\\\\' содержит управляющий символ"},
+      {"Т;0;T;\xC2\x85;0;150;;", "строка 1, поле 4 (единица): '\\x85' содержит управляющий символ"},
+      // Any field is quoted so: a limit and a request with an escape in them.
+      {"Т;0;T;C;\x1B" "1;150;;",
+       "строка 1, поле 5 (нижний предел): '\\x1B1' не является целым числом от -2147483648 до "
+       "2147483647"},
+      {"Т;0;T;C;0;150;21\x1B;",
+       "строка 1, поле 7 (запрос): '21\\x1B' не является запросом: шестнадцатеричные цифры без "
        "пробелов, по две на байт"},
       // The table saved in code page 1251 instead of UTF-8.
       {Utf8ToCp1251("Температура;0;T;C;0;150;;"),
@@ -254,6 +278,34 @@ TEST_F(ParamFileFromTable, FailureLeavesTheUsersFileAsItWas) {
     EXPECT_EQ(TempFolder::Read(rec), "the user's own");
     EXPECT_EQ(FolderContents(), (std::vector<std::string>{"0.rec", "bad.txt", "good.txt"}));
   }
+}
+
+// A table with a scale the wrong way round or a control character is refused with every fault
+// told, and the parameter file already there stays byte for byte.
+TEST_F(ParamFileFromTable, RefusedLimitsAndControlCharactersLeaveTheFileThereByteForByte) {
+  TRecord kept;
+  kept.name = "Температура ОЖ";
+  kept.code = "TOJ";
+  kept.min = -40;
+  kept.max = 150;
+  const std::string before = EncodeParamRecord(kept) + EncodeParamRecord(kept);
+  const auto rec = folder.Write("0.rec", before);
+  const auto table = folder.Write("0-rec.txt",
+                                  "Температура ОЖ;0;TOJ;°C;-40;150;;\n"
+                                  "Обороты двигателя;0;N;об/мин;8000;0;;\n"
+                                  "Реле\x1B]0;1;R;;0;1;;\n"
+                                  "Код;2;K;\x1B[5m;255;2;;\n");
+  const ParamFileMade made = MakeParamFileFromTable(table, rec);
+  EXPECT_EQ(made.records, 0u);
+  const std::string head = "Ошибка в файле пользовательского блока: ";
+  const std::string path = "\n" + table.string();
+  EXPECT_EQ(made.errors,
+            (std::vector<std::string>{
+                head + "строка 2, поле 5 (нижний предел): '8000' больше верхнего предела '0'" + path,
+                head + "строка 3, поле 1 (название): 'Реле\\x1B]0' содержит управляющий символ" + path,
+                head + "строка 4, поле 4 (единица): '\\x1B[5m' содержит управляющий символ" + path}));
+  EXPECT_EQ(TempFolder::Read(rec), before);
+  EXPECT_EQ(FolderContents(), (std::vector<std::string>{"0-rec.txt", "0.rec"}));
 }
 
 }  // namespace

@@ -34,9 +34,7 @@ std::optional<std::uint8_t> ByteField(std::string_view text) {
   return static_cast<std::uint8_t>(*value);
 }
 
-std::string Quoted(std::string_view cp1251Field) {
-  return "'" + UserEcuFieldText(cp1251Field) + "'";
-}
+std::string Quoted(std::string_view field) { return "'" + ControlCharactersEscaped(field) + "'"; }
 
 std::string NotInRange(std::string_view field, int low, int high) {
   return Quoted(field) + " не является числом от " + std::to_string(low) + " до " +
@@ -48,33 +46,12 @@ std::string TooFewFields(std::size_t count, std::size_t needed) {
          std::to_string(needed);
 }
 
-// A byte a message cannot show as it stands: a control byte would cut the text on its way to
-// the window (NUL) or move or hide what follows it (tab, escape, delete), and code page 1251's
-// one byte without a character reads as an invisible control character too.
-bool ShownEscaped(unsigned char byte) { return byte < 0x20 || byte == 0x7F || byte == 0x98; }
-
 }  // namespace
 
 std::string UserEcuFieldText(std::string_view cp1251Field) {
-  static constexpr char Digits[] = "0123456789ABCDEF";
-  std::string text;
-  std::size_t runStart = 0;  // the bytes shown as they stand, converted together
-  const auto endRun = [&](std::size_t end) {
-    text += Cp1251ToUtf8(cp1251Field.substr(runStart, end - runStart));
-    runStart = end + 1;
-  };
-  for (std::size_t i = 0; i < cp1251Field.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(cp1251Field[i]);
-    if (byte == '\\') {
-      endRun(i);
-      text += "\\\\";
-    } else if (ShownEscaped(byte)) {
-      endRun(i);
-      ((text += "\\x") += Digits[byte >> 4]) += Digits[byte & 0x0F];
-    }
-  }
-  endRun(cp1251Field.size());
-  return text;
+  // Code page 1251's one byte without a character becomes U+0098, a control character, and is
+  // escaped with the others.
+  return ControlCharactersEscaped(Cp1251ToUtf8(cp1251Field));
 }
 
 std::string UserEcuPlace(int line, std::size_t field, const char* const* names) {
@@ -104,11 +81,12 @@ std::vector<std::string_view> SplitUserEcuFields(std::string_view line) {
   return fields;
 }
 
-UserEcuList ParseUserEcuList(std::string_view cp1251Text, const std::filesystem::path& file) {
+UserEcuList ParseUserEcuList(std::string_view fileBytes, const std::filesystem::path& file) {
   UserEcuList list;
   list.file = file;
+  const std::string text = TextFileToUtf8(fileBytes);
   int lineNumber = 0;
-  for (std::string_view line : SplitTextLines(cp1251Text)) {
+  for (std::string_view line : SplitTextLines(text)) {
     ++lineNumber;
     if (line.empty()) continue;
     const auto fields = SplitUserEcuFields(line);
@@ -134,7 +112,7 @@ UserEcuList ParseUserEcuList(std::string_view cp1251Text, const std::filesystem:
       const std::string_view field = fields[f];
       switch (f) {
         case 1:
-          entry.name = Cp1251ToUtf8(field);
+          entry.name = std::string(field);
           break;
         case 2:
         case 3:
@@ -169,10 +147,10 @@ UserEcuList ParseUserEcuList(std::string_view cp1251Text, const std::filesystem:
           break;
         }
         case 8:
-          entry.readCodesRequest = Cp1251ToUtf8(field);
+          entry.readCodesRequest = std::string(field);
           break;
         case 9:
-          entry.clearCodesRequest = Cp1251ToUtf8(field);
+          entry.clearCodesRequest = std::string(field);
           break;
       }
     }
@@ -221,13 +199,14 @@ const TRecordUserECU& UserEcuEntryToLoad(const UserEcuList& list, std::int32_t i
   return entry;
 }
 
-std::vector<std::string> ParseUserEcuParams(std::string_view cp1251Text, UserEcuParams& params,
+std::vector<std::string> ParseUserEcuParams(std::string_view fileBytes, UserEcuParams& params,
                                             const std::filesystem::path& file) {
   // A file that fails half-way must not leave half of its rows in force.
   UserEcuParams parsed = params;
   std::vector<std::string> warnings;
+  const std::string text = TextFileToUtf8(fileBytes);
   int lineNumber = 0;
-  for (std::string_view line : SplitTextLines(cp1251Text)) {
+  for (std::string_view line : SplitTextLines(text)) {
     ++lineNumber;
     if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
     const auto fields = SplitUserEcuFields(line);
@@ -252,7 +231,7 @@ std::vector<std::string> ParseUserEcuParams(std::string_view cp1251Text, UserEcu
     const std::int32_t dataOffset = integer(2);
     TRecordUserECUData data;
     data.row = row;
-    data.request = Cp1251ToUtf8(fields[1]);
+    data.request = std::string(fields[1]);
     data.dataType = integer(3);
     double* factors[] = {&data.k1, &data.k2, &data.k3, &data.k4, &data.k5};
     for (std::size_t f = 4; f <= 8; ++f) {
@@ -269,7 +248,7 @@ std::vector<std::string> ParseUserEcuParams(std::string_view cp1251Text, UserEcu
       throw PlatformError(UserEcuFileError(file, where(9), NotInRange(fields[9], 0, 255)));
     }
     data.prefixLength = static_cast<std::uint8_t>(prefixLength);
-    data.prefix = Cp1251ToUtf8(fields[10]);
+    data.prefix = std::string(fields[10]);
     if (row < 0 || row >= static_cast<std::int32_t>(UserEcuParamsSize)) {
       skip(0, NotInRange(fields[0], 0, static_cast<int>(UserEcuParamsSize) - 1));
       continue;

@@ -68,11 +68,12 @@ using UserEcuParams = std::array<TRecordUserECUData, UserEcuParamsSize>;
 // Splits a line into the fields that are ended by ";" (a trailing text without ";" is no field).
 std::vector<std::string_view> SplitUserEcuFields(std::string_view line);
 
-// A field of a user ECU's file (code page 1251) as a message quotes it, in UTF-8. The file is the
-// user's and may hold any byte: a control byte (0x00-0x1F, 0x7F) and the byte code page 1251
-// leaves without a character (0x98) are written "\xNN" (two upper-case hexadecimal digits, a tab
-// is "\x09"), and a backslash of the field "\\", so the message reads whole, up to its reason and
-// path, and tells which bytes the field holds.
+// A field of a file in code page 1251 as a message quotes it, in UTF-8, as every field of a user
+// ECU's files is quoted (ControlCharactersEscaped). The file is the user's and may hold any byte:
+// a control byte (0x00-0x1F, 0x7F) and the byte code page 1251 leaves without a character (0x98)
+// are written "\xNN" (two upper-case hexadecimal digits, a tab is "\x09"), and a backslash of
+// the field "\\", so the message reads whole, up to its reason and path, and tells which bytes
+// the field holds.
 std::string UserEcuFieldText(std::string_view cp1251Field);
 
 // "строка 2" or, with the names of the line's fields, "строка 2, поле 5 (k1)": lines and fields
@@ -90,7 +91,10 @@ std::string UserEcuFileError(const std::filesystem::path& file, std::string_view
 // and the field, instead of stopping the start of the program; a parameter count above 201 is
 // cut to 201 with a warning. A line with fewer fields than ten is listed (the chooser shows its
 // name) but cannot be loaded (UserEcuEntryToLoad).
-UserEcuList ParseUserEcuList(std::string_view cp1251Text,
+//
+// The user's text files (list.txt, <n>.dt, <n>.err) are read in the encoding they were written
+// in (TextFileToUtf8): UTF-8, with or without a byte order mark, or code page 1251.
+UserEcuList ParseUserEcuList(std::string_view fileBytes,
                              const std::filesystem::path& file = "USER_ECU/list.txt");
 // A missing list.txt is an empty list, with the file error kept for a load of one of its ECUs.
 UserEcuList ReadUserEcuList(const std::filesystem::path& programFolder);
@@ -107,7 +111,7 @@ const TRecordUserECU& UserEcuEntryToLoad(const UserEcuList& list, std::int32_t i
 // that is no number, or a line of fewer than eleven fields, raises PlatformError, and a missing
 // file its file error; either way `params` is left as it was. Every text names `file`, the line
 // and the field.
-std::vector<std::string> ParseUserEcuParams(std::string_view cp1251Text, UserEcuParams& params,
+std::vector<std::string> ParseUserEcuParams(std::string_view fileBytes, UserEcuParams& params,
                                             const std::filesystem::path& file = "USER_ECU/<n>.dt");
 std::vector<std::string> ReadUserEcuParams(const std::filesystem::path& programFolder,
                                            std::int32_t userEcuIndex, UserEcuParams& params);

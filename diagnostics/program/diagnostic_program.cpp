@@ -15,6 +15,7 @@
 #include "diagnostics/views/analysis_report.h"
 #include "diagnostics/views/big_values.h"
 #include "diagnostics/program/navigation.h"
+#include "diagnostics/program/port_refusal.h"
 #include "platform/file_error.h"
 #include "platform/ini_file.h"
 #include "platform/number_format.h"
@@ -56,11 +57,14 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     program_.presentationTimer_->SetEnabled(enabled);
   }
   void ShowError(const std::string& message) override {
-    if (std::exchange(recordingEndUntold_, false)) {
-      Window().ShowError(message + "\n" + RecordingEndedWithTheLinkText);
-      return;
+    const std::string text = std::exchange(recordingEndUntold_, false)
+                                 ? message + "\n" + RecordingEndedWithTheLinkText
+                                 : message;
+    if (RefusesThePort(message, program_.settings_.portName)) {
+      Window().ShowPortRefusal(text);
+    } else {
+      Window().ShowError(text);
     }
-    Window().ShowError(message);
   }
   // The recording's end, should no box of the adapter have come to tell it in.
   void TellRecordingEnd() {
@@ -546,6 +550,7 @@ std::optional<std::string> DiagnosticProgram::ChooseAdapter(bool typedByHand,
     return failure;
   }
   EnableLog();
+  observer_->ClosePortRefusals();
   return std::nullopt;
 }
 

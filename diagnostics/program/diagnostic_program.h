@@ -188,7 +188,9 @@ class DiagnosticProgram final {
   void SetActuator();
   void WriteConfiguration();
   // "Настройка" > "Выбор адаптера" OK: the choice stored (Files()) and in force, the next
-  // session logged again. Returns why it could not be stored (nothing is then applied).
+  // session logged again, and the window told to close the refusals of the port it replaces
+  // (ProgramObserver::ClosePortRefusals). Returns why it could not be stored (nothing is then
+  // applied).
   std::optional<std::string> ChooseAdapter(bool typedByHand, const std::string& portText,
                                            AdapterChoice choice);
 

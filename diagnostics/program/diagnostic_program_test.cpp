@@ -1,6 +1,7 @@
 // Whole sessions of the diagnostic program, without a window: the installed January ECU (type
 // 100) on a scripted K-line adapter that echoes, on a manual clock.
 #include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/program/port_refusal.h"
 #include "diagnostics/program/shown_to_the_user.h"
 
 #include <gtest/gtest.h>
@@ -473,6 +474,74 @@ TEST_F(DiagnosticProgramTest, ClosingSavesTheSettingsOnce) {
   EXPECT_EQ(program->Close(), std::nullopt);
   EXPECT_EQ(IniFile(home / "ini/setup.ini").ReadInteger("SETUP", "TYPE_ADAPTER", -1), 2)
       << "saved at the first close only";
+}
+
+// The session's refusals of its port (not found at the start, the adapter lost) are told as
+// such, and the window is told to close them once "Выбор адаптера" puts a port in force; the
+// session's other messages are no refusal of the port.
+TEST_F(DiagnosticProgramTest, PortRefusalsAreToldAsSuchAndGoOnceAPortIsTaken) {
+  ASSERT_TRUE(terminal);
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=ttyKOVIRNONE\r\n");
+  MakeProgram();
+  ASSERT_TRUE(program->Open().empty());
+  program->StartOrStop();
+  clock.AdvanceMs(100);
+  EXPECT_EQ(shown.portRefusals, std::vector<std::string>{"Порт не найден\n/dev/ttyKOVIRNONE"});
+  EXPECT_EQ(shown.errors, shown.portRefusals);
+  EXPECT_EQ(shown.portRefusalsClosed, 0);
+
+  // A port refused in the dialog changes nothing in force: its own box tells it.
+  AdapterChoice choice = program->Files().StoredAdapterChoice();
+  ASSERT_NE(program->ChooseAdapter(true, "ttyKOVIRNONE2", choice), std::nullopt);
+  EXPECT_EQ(shown.portRefusalsClosed, 0);
+  ASSERT_EQ(program->ChooseAdapter(true, terminal->SlavePath(), choice), std::nullopt);
+  EXPECT_EQ(shown.portRefusalsClosed, 1);
+
+  // The adapter lost in a session on the new port: a refusal of that port.
+  AnswerStart();
+  program->StartOrStop();
+  clock.AdvanceMs(1000);
+  ASSERT_EQ(program->Engine().State().LinkActive, 1);
+  port->Disconnect("Адаптер отключен");
+  for (int ms = 0; ms < 3000; ms += 10) clock.AdvanceMs(10);
+  ASSERT_EQ(shown.portRefusals.size(), 2u);
+  EXPECT_EQ(shown.portRefusals[1], "Адаптер отключен\n" + terminal->SlavePath());
+
+  // No port at all is no refusal of one.
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=\r\n");
+  MakeProgram();
+  shown.errors.clear();
+  shown.portRefusals.clear();
+  ASSERT_TRUE(program->Open().empty());
+  program->StartOrStop();
+  clock.AdvanceMs(100);
+  EXPECT_EQ(shown.errors.size(), 1u);
+  EXPECT_TRUE(shown.portRefusals.empty());
+}
+
+// Which messages refuse the port in force: the reason, then the device its name gives on the
+// second line, whatever follows.
+TEST(PortRefusal, NamesTheDeviceOfThePortOnItsSecondLine) {
+  struct Case {
+    std::string message;
+    std::string portName;
+    bool refuses;
+  };
+  const std::vector<Case> cases = {
+      {"Порт не найден\n/dev/ttyUSB0", "ttyUSB0", true},
+      {"Порт не найден\n/dev/ttyUSB0", "/dev/ttyUSB0", true},
+      {"Устройство занято\n/dev/pts/3", "pts/3", true},
+      {"Адаптер отключен\n/dev/ttyUSB0\nЗапись параметров остановлена", "ttyUSB0", true},
+      {"Порт не найден\n/dev/ttyUSB0", "ttyUSB1", false},
+      {"Порт не найден\n/dev/ttyUSB0", "", false},
+      {"Порт не найден", "ttyUSB0", false},
+      {"\n/dev/ttyUSB0", "ttyUSB0", false},
+      {"Файл не найден\n/opt/kovir/USER_ECU/0.dt", "ttyUSB0", false},
+      {"Ошибка\n/dev/ttyUSB0x", "ttyUSB0", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RefusesThePort(c.message, c.portName), c.refuses) << c.message << " / " << c.portName;
+  }
 }
 
 // An ECU that the test steers, for the installed type, behind an adapter: it answers each request

@@ -18,6 +18,11 @@ class ShownToTheUser final : public ProgramObserver {
   void SetSessionActionEnabled(bool) override {}
   void ShowLinkDown() override { ++linkDownShown; }
   void ShowError(const std::string& message) override { errors.push_back(message); }
+  void ShowPortRefusal(const std::string& message) override {
+    errors.push_back(message);
+    portRefusals.push_back(message);
+  }
+  void ClosePortRefusals() override { ++portRefusalsClosed; }
   void ShowSelectedEcu() override { ++ecuShown; }
   void ShowParameterChoice() override { ++parameterChoiceShown; }
   void ShowUserMessage(const std::string& text) override { errors.push_back(text); }
@@ -53,6 +58,8 @@ class ShownToTheUser final : public ProgramObserver {
   std::string adapterShown;
   int portAndAdapterShown = 0;
   std::vector<std::string> errors;
+  std::vector<std::string> portRefusals;  // of `errors`, those told as refusals of the port
+  int portRefusalsClosed = 0;
 };
 
 }  // namespace kovir

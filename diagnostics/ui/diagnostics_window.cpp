@@ -99,6 +99,8 @@ class DiagnosticsWindow::ProgramView final : public ProgramObserver {
     form_.SpeedButton2->setEnabled(enabled);
   }
   void ShowError(const std::string& message) override { form_.options_.showMessage(message); }
+  void ShowPortRefusal(const std::string& message) override { form_.ShowPortRefusal(message); }
+  void ClosePortRefusals() override { form_.ClosePortRefusals(); }
   void ShowSelectedEcu() override { form_.ShowSelectedEcu(); }
   void ShowParameterChoice() override { form_.ShowParameterChoice(); }
   void ShowUserMessage(const std::string& text) override {

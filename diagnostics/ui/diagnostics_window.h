@@ -7,12 +7,15 @@
 // the user's clicks. Its options are in diagnostics_window_options.h; the README maps its files.
 
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
 #include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "diagnostics/ui/diagnostics_window_options.h"
 #include "platform/file_bytes.h"
@@ -151,6 +154,10 @@ class DiagnosticsWindow : public QMainWindow {
   // A refusal of a dialog that stays above every window: the window's own box is the dialog's,
   // above it while it is open and closed with it; a test's collector takes it as any other.
   void ShowMessageOver(QDialog* dialog, const std::string& text);
+  // A refusal of the session's port, as every message; the window's own boxes of it are kept
+  // until the program closes them, once a port is taken.
+  void ShowPortRefusal(const std::string& text);
+  void ClosePortRefusals();
   void ShowSelectedEcu();           // the modes, the parameter choice and the lists of the ECU
   void ShowParameterChoice();       // the ticks and the list afresh
   void ShowListGrid();              // new values into the list, then shown
@@ -174,6 +181,7 @@ class DiagnosticsWindow : public QMainWindow {
   std::function<void(const std::string&)> userMessage_;  // modal: returns when closed
   bool made_ = false;  // the constructor has run: a box raised before waits for the show
   bool ownBoxes_ = false;  // the messages are the window's boxes, not the options' own
+  std::vector<QPointer<QMessageBox>> portRefusals_;  // the boxes of ShowPortRefusal
   std::unique_ptr<ProgramView> view_;
   DiagnosticProgram& program_;
 };

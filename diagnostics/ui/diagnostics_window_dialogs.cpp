@@ -43,9 +43,26 @@ void DiagnosticsWindow::ShowMessageOver(QDialog* dialog, const std::string& text
   }
 }
 
+void DiagnosticsWindow::ShowPortRefusal(const std::string& text) {
+  if (!ownBoxes_ || !made_) {
+    options_.showMessage(text);
+    return;
+  }
+  std::erase_if(portRefusals_, [](const QPointer<QMessageBox>& box) { return box.isNull(); });
+  portRefusals_.emplace_back(ShowMessageModeless(this, text));
+}
+
+void DiagnosticsWindow::ClosePortRefusals() {
+  for (const QPointer<QMessageBox>& box : portRefusals_) CloseMessage(box);
+  portRefusals_.clear();
+}
+
 void DiagnosticsWindow::SelectAdapterClick() {
   adapterDialog_->show();
   adapterDialog_->raise();
+  // The dialog stays above every window: a box of the window open now (a start's "Порт не
+  // найден") would stand beneath it, unread, while the port is put right.
+  KeepBoxesAboveDialog(adapterDialog_);
   adapterDialog_->SetAdapterItems();
   adapterDialog_->ComboBox2->setCurrentIndex(program_.Files().PreselectedAdapter());
 }

@@ -488,6 +488,66 @@ TEST_F(AdapterDialogBoxes, TypedPathAfterAClickReplacesTheFieldsText) {
   EXPECT_EQ(dialog->Edit1->text().toStdString(), "ttyS01");
 }
 
+// The adapter came back under another device name: the start refuses the stored one with a box
+// of the main window, and the mechanic opens "Выбор адаптера" without closing it.
+class StartRefusalUnderTheAdapterDialog : public AdapterDialogBoxes {
+ protected:
+  void SetUp() override {
+    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=ttyKOVIROLD\r\nTYPE_BLOK=100\r\n");
+    AdapterDialogBoxes::SetUp();
+  }
+
+  // The X window a box stands in now: a box that joins the layer above the others is shown in a
+  // window of its own made for it, which the widget's own winId() does not follow.
+  static WId XWindowOf(QWidget* box) { return box->windowHandle()->winId(); }
+};
+
+// The start's "Порт не найден" stands above the adapter dialog while the dialog is open (beneath
+// it, it went unread), and goes once the new port typed there is taken: no word about the old
+// port is left on the screen over the right one.
+TEST_F(StartRefusalUnderTheAdapterDialog, GoesOnceTheNewPortIsTakenAndStandsAboveTheDialogTillThen) {
+  QTest::mouseClick(form1->SpeedButton2, Qt::LeftButton);
+  QPointer<QMessageBox> refusal;
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] {
+    refusal = ShownBox("Порт не найден");
+    return refusal != nullptr && refusal->windowHandle() != nullptr &&
+           refusal->windowHandle()->isExposed();
+  }));
+  EXPECT_EQ(refusal->text().toStdString(), "Порт не найден\n/dev/ttyKOVIROLD");
+  EXPECT_EQ(refusal->parentWidget(), static_cast<QWidget*>(&*form1)) << "a box of the main window";
+  EXPECT_FALSE(refusal->isModal());
+
+  ASSERT_TRUE(OpenTheDialog());
+  ASSERT_FALSE(refusal.isNull());
+  EXPECT_TRUE(refusal->isVisible());
+  if (OnTheXServer()) {
+    std::string seen;
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntilStacked(
+        {form1->winId(), dialog->winId(), XWindowOf(refusal)}, seen))
+        << "the window, the dialog and the start's box " << seen;
+  }
+
+  ASSERT_TRUE(TickManualPort());
+  ClickIntoThePortField();
+  QTest::keyClicks(dialog->Edit1, QString::fromStdString(Path(0)));
+  ASSERT_FALSE(refusal.isNull());
+  const WId refusalWindow = OnTheXServer() ? XWindowOf(refusal) : 0;
+  QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(Text(form1->StatusPanel0), Path(0));
+  EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
+      [&] { return refusal.isNull() || !refusal->isVisible(); }))
+      << "the old port's refusal is still on the screen";
+  if (OnTheXServer()) {
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntil([&] {
+      const std::vector<WId> stacking = kovir::testing::WindowManagerStacking();
+      return kovir::testing::StackingPlace(stacking, refusalWindow) ==
+             static_cast<std::ptrdiff_t>(stacking.size());
+    })) << "the window manager still keeps the old port's refusal";
+  }
+  EXPECT_EQ(ShownBox("Порт не найден"), nullptr);
+}
+
 }  // namespace
 }  // namespace kovir::diagnostics
 

@@ -26,13 +26,6 @@ std::filesystem::path EcuFile(const std::filesystem::path& folder, std::size_t n
   return folder / (std::to_string(number) + extension);
 }
 
-// The first field of a list line must be an integer; the platform's conversion error quotes it
-// as every message of the user ECUs' files does, in UTF-8 with the bytes it cannot show escaped.
-// An escaped text holds a backslash, so it is no number either.
-void RequireInteger(std::string_view cp1251Field) {
-  if (!TryStrToInt(cp1251Field)) StrToInt(UserEcuFieldText(cp1251Field));
-}
-
 // The number a list line gives its ECU, as the engine reads it: field 0, ended by ";".
 std::optional<std::int32_t> EcuNumber(std::string_view line) {
   const std::vector<std::string_view> fields = SplitUserEcuFields(line);
@@ -56,6 +49,37 @@ std::string JoinLines(const Lines& lines) {
   return text;
 }
 
+// list.txt as the user or the program wrote it: its encoding and its byte order mark are kept
+// by every write here, and its lines are those of the text after the mark.
+struct ListFile {
+  explicit ListFile(std::string bytesRead)
+      : bytes(std::move(bytesRead)),
+        form(TextFileFormOf(bytes)),
+        lines(SplitTextLines(TextFileBody(bytes))) {}
+  ListFile(const ListFile&) = delete;  // the lines are views of its own bytes
+  ListFile& operator=(const ListFile&) = delete;
+
+  std::string Utf8(std::string_view field) const {
+    return form.encoding == TextFileEncoding::Cp1251 ? Cp1251ToUtf8(field) : std::string(field);
+  }
+
+  template <typename Lines>
+  std::string WithLines(const Lines& kept) const {
+    return (form.byteOrderMark ? std::string(Utf8ByteOrderMark) : std::string()) + JoinLines(kept);
+  }
+
+  std::string bytes;
+  TextFileForm form;
+  std::vector<std::string_view> lines;
+};
+
+// The first field of a list line must be an integer; the platform's conversion error quotes it
+// as every message of the user ECUs' files does, in UTF-8 with the characters it cannot show
+// escaped. An escaped text holds a backslash, so it is no number either.
+void RequireInteger(std::string_view field, const ListFile& list) {
+  if (!TryStrToInt(field)) StrToInt(ControlCharactersEscaped(list.Utf8(field)));
+}
+
 void DeleteFile(const std::filesystem::path& file) {
   std::error_code error;
   if (!std::filesystem::remove(file, error) && error) {
@@ -74,14 +98,14 @@ void MoveFile(const std::filesystem::path& from, const std::filesystem::path& to
 }  // namespace
 
 InstalledUserEcus ReadInstalledUserEcus(const std::filesystem::path& userEcuFolder) {
-  const std::string bytes = ReadFileBytes(userEcuFolder / ListFileName);
+  const ListFile list(ReadFileBytes(userEcuFolder / ListFileName));
   InstalledUserEcus installed;
-  const std::vector<std::string_view> lines = SplitTextLines(bytes);
+  const std::vector<std::string_view>& lines = list.lines;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::vector<std::string_view> fields = SplitUserEcuFields(lines[k]);
     if (fields.size() < 2) continue;
-    RequireInteger(fields[0]);
-    installed.names.push_back(Cp1251ToUtf8(fields[1]));
+    RequireInteger(fields[0], list);
+    installed.names.push_back(list.Utf8(fields[1]));
     installed.lines.push_back(k);
   }
   return installed;
@@ -127,32 +151,40 @@ UserEcuPack SplitUserEcuPack(std::string_view packBytes, std::size_t number) {
 std::size_t InstallUserEcuPack(const std::filesystem::path& userEcuFolder,
                                const std::filesystem::path& packFile) {
   const std::filesystem::path listFile = userEcuFolder / ListFileName;
-  const std::string list = ReadFileBytes(listFile);
-  std::vector<std::string_view> lines = SplitTextLines(list);
+  const ListFile list(ReadFileBytes(listFile));
+  std::vector<std::string_view> lines = list.lines;
   // Line k is ECU k in a list written here, so the new ECU takes the first free line; a list
   // written elsewhere may name that number already, and its files are that ECU's.
   std::size_t number = lines.size();
   while (NamedByAnyLine(lines, number)) ++number;
-  const UserEcuPack pack = SplitUserEcuPack(ReadFileBytes(packFile), number);
+  const std::string packBytes = ReadFileBytes(packFile);
+  const UserEcuPack pack = SplitUserEcuPack(TextFileBody(packBytes), number);
   WriteFileBytesReplacing(EcuFile(userEcuFolder, number, ".dt"), pack.dt);
   WriteFileBytesReplacing(EcuFile(userEcuFolder, number, ".err"), pack.err);
   WriteFileBytesReplacing(EcuFile(userEcuFolder, number, ".txt"), pack.txt);
-  lines.push_back(pack.listLine);
-  WriteFileBytesReplacing(listFile, JoinLines(lines));
+  // The pack's line goes in in the list's encoding: a list of two encodings would read as
+  // neither. A list of ASCII alone takes the pack's.
+  std::string listLine = pack.listLine;
+  if (list.form.encoding != TextFileEncoding::Ascii) {
+    const bool packInCp1251 = TextFileFormOf(packBytes).encoding == TextFileEncoding::Cp1251;
+    listLine = Utf8ToTextFile(packInCp1251 ? Cp1251ToUtf8(listLine) : listLine, list.form);
+  }
+  lines.push_back(listLine);
+  WriteFileBytesReplacing(listFile, list.WithLines(lines));
   return number;
 }
 
 void RemoveUserEcu(const std::filesystem::path& userEcuFolder, std::size_t number) {
   const std::filesystem::path listFile = userEcuFolder / ListFileName;
-  const std::string list = ReadFileBytes(listFile);
-  const std::vector<std::string_view> lines = SplitTextLines(list);
+  const ListFile list(ReadFileBytes(listFile));
+  const std::vector<std::string_view>& lines = list.lines;
   if (number >= lines.size()) return;
 
   // Every line is checked first: a bad one stops the removal with no file touched.
   bool ownPositions = true;
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const std::string_view field = lines[k].substr(0, lines[k].find(';'));
-    RequireInteger(field);
+    RequireInteger(field, list);
     ownPositions = ownPositions && TryStrToInt(field) == static_cast<std::int32_t>(k);
   }
   if (!ownPositions) {
@@ -164,7 +196,7 @@ void RemoveUserEcu(const std::filesystem::path& userEcuFolder, std::size_t numbe
         DeleteFile(EcuFile(userEcuFolder, static_cast<std::size_t>(*named), extension));
       }
     }
-    WriteFileBytesReplacing(listFile, JoinLines(kept));
+    WriteFileBytesReplacing(listFile, list.WithLines(kept));
     return;
   }
 
@@ -190,7 +222,7 @@ void RemoveUserEcu(const std::filesystem::path& userEcuFolder, std::size_t numbe
       MoveFile(EcuFile(userEcuFolder, k, extension), EcuFile(userEcuFolder, k - 1, extension));
     }
   }
-  WriteFileBytesReplacing(listFile, JoinLines(kept));
+  WriteFileBytesReplacing(listFile, list.WithLines(kept));
 }
 
 }  // namespace kovir

@@ -12,9 +12,10 @@ namespace kovir {
 // list.txt that begins with n and ";" (line n, from 0, in a list written here), and the files
 // <n>.dt, <n>.err, <n>.txt and <n>.rec. The lines of list.txt and of a pack are split as the
 // engine splits list.txt and the .dt file (SplitTextLines: CR LF, LF and a lone CR each end a
-// line), so no line written here can read as two there. Lines are copied byte for byte (code
-// page 1251) and written with CR LF; list.txt is always replaced whole, so a failure never
-// leaves it half written.
+// line), so no line written here can read as two there. Lines are copied byte for byte and
+// written with CR LF; list.txt keeps the encoding the user wrote it in (UTF-8, with its byte order
+// mark if it had one, or code page 1251: a pack's line goes into it in that encoding) and is
+// always replaced whole, so a failure never leaves it half written.
 
 inline constexpr const char* UserEcuAddedText = "БЛОК ДОБАВЛЕН";
 inline constexpr const char* UserEcuRemovedText = "БЛОК УДАЛЕН";

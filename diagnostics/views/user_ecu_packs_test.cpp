@@ -280,5 +280,37 @@ TEST_F(UserEcuPacksTest, ListedNumberWithAControlByteIsQuotedEscaped) {
   }
 }
 
+// list.txt stays in the encoding the user wrote it in, its byte order mark kept, through an
+// install of a pack in code page 1251 and a removal: a list of two encodings would read as
+// neither. The names read as they were written all along.
+TEST_F(UserEcuPacksTest, ListKeepsItsEncodingAndItsMarkThroughInstallAndRemoval) {
+  struct Form {
+    const char* name;
+    std::string (*write)(const std::string& utf8);
+  };
+  const std::vector<Form> forms = {
+      {"UTF-8", [](const std::string& t) { return t; }},
+      {"UTF-8 with its mark", [](const std::string& t) { return "\xEF\xBB\xBF" + t; }},
+      {"code page 1251", [](const std::string& t) { return Utf8ToCp1251(t); }},
+  };
+  const std::string first = "0;Блок один;16;0;0;0;1;0;;;\r\n";
+  const std::string second = "1;Мой блок;16;0;0;0;3;0;18 00 FF 00;14 FF 00;\r\n";
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name);
+    home.Write("USER_ECU/list.txt", form.write(first));
+    WriteEcu(0, "a");
+    EXPECT_EQ(Install(Pack), "1");
+    EXPECT_EQ(Read("list.txt"), form.write(first + second));
+    EXPECT_EQ(ReadInstalledUserEcus(Folder()).names,
+              (std::vector<std::string>{"Блок один", "Мой блок"}));
+    EXPECT_EQ(ParseUserEcuList(Read("list.txt")).names,
+              (std::vector<std::string>{"Блок один", "Мой блок"}));
+
+    RemoveUserEcu(Folder(), 0);
+    EXPECT_EQ(Read("list.txt"), form.write("0" + second.substr(1)));
+    EXPECT_EQ(ReadInstalledUserEcus(Folder()).names, (std::vector<std::string>{"Мой блок"}));
+  }
+}
+
 }  // namespace
 }  // namespace kovir

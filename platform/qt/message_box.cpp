@@ -20,9 +20,26 @@ constexpr int ListCheckMs = 50;
 // sends a command), so every box waits until no list is open.
 bool ListOpen() { return QApplication::activePopupWidget() != nullptr; }
 
+bool StaysOnTop(const QWidget* window) {
+  return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// Whether a window of `window`'s own (a dialog, a box) stays above every window and is open: a
+// box of `window` shown now would open beneath it.
+bool HasOpenWindowOnTop(const QWidget* window) {
+  if (window == nullptr) return false;
+  for (const QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow() && child->isVisible() && StaysOnTop(child)) return true;
+  }
+  return false;
+}
+
 void ShowOnceNoListIsOpen(const QPointer<QMessageBox>& box) {
   if (box == nullptr) return;  // its window went away meanwhile
   if (!ListOpen()) {
+    if (!StaysOnTop(box) && HasOpenWindowOnTop(box->parentWidget())) {
+      box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
     box->show();
     return;
   }
@@ -60,12 +77,7 @@ class ClosedWithItsDialog final : public QObject {
   }
 
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    // Hidden and deleted rather than closed: a box still waiting for a list to close has not
-    // been shown, and a message box refuses a close before its first show.
-    if (event->type() == QEvent::Hide && !event->spontaneous() && box_ != nullptr) {
-      box_->hide();
-      box_->deleteLater();
-    }
+    if (event->type() == QEvent::Hide && !event->spontaneous()) CloseMessage(box_);
     return false;
   }
 
@@ -100,8 +112,33 @@ void ShowMessage(QWidget* parent, const std::string& text) {
   QMessageBox::information(parent, QApplication::applicationName(), QString::fromStdString(text));
 }
 
-void ShowMessageModeless(QWidget* parent, const std::string& text) {
-  ShowOnceNoListIsOpen(ModelessBox(parent, text));
+QMessageBox* ShowMessageModeless(QWidget* parent, const std::string& text) {
+  QMessageBox* box = ModelessBox(parent, text);
+  ShowOnceNoListIsOpen(box);
+  return box;
+}
+
+void CloseMessage(QMessageBox* box) {
+  // Hidden and deleted rather than closed: a box still waiting for a list to close has not been
+  // shown, and a message box refuses a close before its first show.
+  if (box == nullptr) return;
+  box->hide();
+  box->deleteLater();
+}
+
+void KeepBoxesAboveDialog(QWidget* dialog) {
+  QWidget* window = dialog->parentWidget();
+  if (window == nullptr || !StaysOnTop(dialog)) return;
+  for (QMessageBox* box : window->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly)) {
+    if (!box->isVisible()) continue;  // one still waiting for a list joins the layer as it comes
+    if (!StaysOnTop(box)) {
+      // A window manager puts a window into the layer above the others as it is mapped: the box
+      // is shown afresh, after the dialog, and so above it there.
+      box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      box->show();
+    }
+    box->raise();
+  }
 }
 
 void ShowMessageOverDialog(QWidget* dialog, const std::string& text) {

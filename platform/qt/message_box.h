@@ -2,6 +2,7 @@
 
 #include <string>
 
+class QMessageBox;
 class QWidget;
 
 namespace kovir {
@@ -16,8 +17,18 @@ void ShowMessage(QWidget* parent, const std::string& text);
 
 // The same box without a modal loop: it returns at once and the box closes itself when the user
 // presses OK. For messages raised while a session runs, so that no box stands between the
-// engine and the port.
-void ShowMessageModeless(QWidget* parent, const std::string& text);
+// engine and the port. Returns the box, for CloseMessage; it is deleted once closed.
+// A box of a window whose dialog stays above every window (open when the box comes) joins the
+// dialog's layer: shown in the window's own, it would open beneath the dialog, unseen.
+QMessageBox* ShowMessageModeless(QWidget* parent, const std::string& text);
+
+// Takes a modeless box from the screen (one still waiting for a list to close never comes);
+// nothing when it has gone already.
+void CloseMessage(QMessageBox* box);
+
+// A dialog that stays above every window has just been shown: the boxes of its window that are
+// open join its layer and are raised above it, so that none is hidden beneath it.
+void KeepBoxesAboveDialog(QWidget* dialog);
 
 // A refusal of an open dialog, as a modeless box that is the dialog's own: stacked above the
 // dialog (in its layer when the dialog stays above every window, where a box of the main window
