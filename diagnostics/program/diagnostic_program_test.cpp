@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "diagnostics/engine/adapter_kind.h"
+#include "diagnostics/engine/ecu_catalogue.h"
 #include "diagnostics/engine/kline_frame.h"
 #include "diagnostics/engine/pressed_command.h"
 #include "diagnostics/engine/request_forms.h"
@@ -598,6 +599,9 @@ class SteeredEcu {
   std::function<void(const Bytes&, bool)> answerArrived;
   // Every request heard, before it is answered.
   std::function<void(const Bytes&)> requestHeard;
+  // On the K-line: each frame written, before its echo comes back (a message delivered here reaches
+  // the tester between the write and its echo).
+  std::function<void()> beforeEcho;
   // Whether the request being heard is a command of the tester's, where its bytes alone do not
   // say (a configuration read whose request the poll sends too, a routine the poll runs);
   // unset, the bytes say it.
@@ -820,6 +824,7 @@ class SteeredKLineEcu : public SteeredEcu {
                      : BuildKLineFrame(block, 0xF1, 0x33, false);
   }
   void Hear(std::span<const std::uint8_t> frame) {
+    if (beforeEcho) beforeEcho();
     Bytes echo = Chance(noisePercent) ? Noise() : Bytes{};
     echo.insert(echo.end(), frame.begin(), frame.end());
     port_.Receive(echo);
@@ -3233,6 +3238,160 @@ TEST_F(PressedCommandTest, AnAnswerAfterTheTimeOutIsTheCommandsItRepeatsNotTheNe
         EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
         EndCase();
       }
+    }
+  }
+}
+
+// Every key whose command is a control (30), a routine (31), a write (3B, 2E), a reset (11) or the
+// codes cleared (14), of the types 100, 140, 143, 191 and 330, on every adapter, the ECU answering
+// at once as the type's decoder reads the answer: a control's state that is not the value written
+// (and, pressed after the other key of the same item, that key's value), the body unit's state
+// after routine 10 (never the options written), the comfort unit's option write with and without
+// a status byte unlike the value. Each press is written once, carried out once by that answer, told
+// nothing, and nothing of it is written again.
+TEST_F(PressedCommandTest, EveryKeyIsCarriedOutOnceByTheAnswerItsServiceGivesBack) {
+  struct Key {
+    std::int32_t type;
+    Bytes request;
+    std::function<void()> press;
+    bool throughPln = true;
+  };
+  const auto actuator = [this](std::string item, std::uint8_t code, std::string value = "") {
+    return [this, item, code, value] {
+      Pick(item, value);
+      program->PostCommand(code);
+    };
+  };
+  const auto option = [this](std::string name, bool on, std::string value = "") {
+    return [this, name, on, value] {
+      ConfigurationChoice choice;
+      choice.option = name;
+      choice.switchedOn = on;
+      choice.switchedOff = !on && value.empty();
+      choice.value = value;
+      program->ChooseConfigurationOption(choice);
+      program->WriteConfiguration();
+    };
+  };
+  const auto key = [this](std::uint8_t code) { return [this, code] { program->PostCommand(code); }; };
+  const std::string idle = "Желаемое положение регулятора ХХ";
+  std::vector<Key> keys = {
+      {100, {0x30, 0x09, 0x06, 0x00}, actuator(FuelPumpItem, Command::ActuatorOff)},
+      {100, FuelPumpOn, actuator(FuelPumpItem, Command::ActuatorOn)},
+      {100, {0x30, 0x09, 0x00}, actuator(FuelPumpItem, Command::ActuatorReturn)},
+      {100, InjectorsOn, actuator("Управление форсунками", Command::ActuatorOn)},
+      {100, {0x30, 0x01, 0x06, 0x00}, actuator("Управление форсунками", Command::ActuatorOff)},
+      {100, {0x30, 0x41, 0x07, 0x32}, actuator(idle, Command::ActuatorSet, "50")},
+      {100, {0x30, 0x41, 0x01}, actuator(idle, Command::ActuatorQuery)},
+      {100, {0x30, 0x41, 0x00}, actuator(idle, Command::ActuatorReturn)},
+      {140, {0x3B, 0x31, 0x0F}, option("Конфигурация работы с автономной сиреной", true)},
+      {140, {0x3B, 0x31, 0xF0}, option("Конфигурация работы с автономной сиреной", false)},
+      {143, {0x31, 0x01, 0x00, 0x02, 0x01},
+       option("Включение плафона после выключении зажигания", true)},
+      {143, {0x31, 0x01, 0x00, 0x02, 0x00},
+       option("Включение плафона после выключении зажигания", false)},
+      {143, {0x31, 0x01, 0x00, 0x06, 0x01},
+       option("Авто разблокировка дверей после выключении зажигания", true)},
+      {143, CourtesyLight3s, option("Задержка выключения плафона освещения", false, "3")},
+      {191, {0x11, 0x01}, key(Command::SoftReset)},
+      // (Through the steered PLN adapter 330's "СБРОС" is never written: left out here.)
+      {330, RequestOfText(ClearCodesRequestText(330)).bytes, key(Command::ClearCodes), false},
+  };
+  for (const auto& [item, request] : BodyUnitRoutines) {
+    keys.push_back({140, request, actuator(item, Command::ActuatorOn)});
+  }
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    for (const int status : {-1, 0x07}) {
+      std::int32_t type = 0;
+      for (const Key& k : keys) {
+        if (adapter == AdapterKind::Pln && !k.throughPln) continue;
+        SCOPED_TRACE(std::string(AdapterName(adapter)) + ", type " + std::to_string(k.type) + ", " +
+                     HexBytes(k.request) + (status >= 0 ? ", a status byte" : ""));
+        if (k.type != type) {
+          if (type != 0) EndCase();
+          type = k.type;
+          shown.errors.clear();
+          StartPolling(type, adapter);
+          if (HasFatalFailure()) return;
+          ecu->routineStatus = status;
+          if (k.request[0] == 0x14) {
+            program->ShowTroubleCodes();
+            clock.AdvanceMs(1000);
+          }
+        }
+        const std::size_t heardBefore = ecu->Heard(k.request);
+        std::size_t carriedOut = 0;
+        ecu->carriedOut = [&](const Bytes& data) { carriedOut += data == k.request; };
+        // Past the double-click interval of the key before, whatever it was.
+        clock.AdvanceMs(DefaultDoubleClickMs + 100);
+        k.press();
+        for (int ms = 0; ms < 8000; ms += 10) clock.AdvanceMs(10);
+        ecu->carriedOut = nullptr;
+        EXPECT_EQ(ecu->Heard(k.request) - heardBefore, 1u) << ecu->Story();
+        EXPECT_EQ(carriedOut, 1u) << ecu->Story();
+        EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+        EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front() << ecu->Story();
+        shown.errors.clear();
+      }
+      EndCase();
+    }
+  }
+}
+
+// On the K-line the fuel pump switched on is told refused or unanswered; then its positive answer
+// (70 09 06 and the pump's state) reaches the tester between a later write and that write's echo:
+// a poll's, or the fan's switching on. It answers nothing of the request just written, and is
+// told once "Команда выполнена с опозданием"; the fan is carried out by its own answer.
+TEST_F(PressedCommandTest, ALateAnswerBetweenAWriteAndItsEchoIsStillTold) {
+  const std::string on = FuelPumpItem + " (Включить устройство)";
+  const Bytes fanOn = {0x30, 0x0A, 0x06, 0x01};
+  for (const bool refused : {true, false}) {
+    for (const bool afterTheFan : {false, true}) {
+      SCOPED_TRACE(std::string(refused ? "refused" : "unanswered") +
+                   (afterTheFan ? ", before the fan's echo" : ", before a poll's echo"));
+      shown.errors.clear();
+      StartPolling(100, AdapterKind::KLine);
+      if (HasFatalFailure()) return;
+      if (refused) {
+        ecu->commandsToRefuse = 2;
+      } else {
+        ecu->commandAnswersToLose = 2;
+      }
+      Pick(FuelPumpItem);
+      program->PostCommand(Command::ActuatorOn);
+      for (int ms = 0; ms < 8000 && CommandEndsTold().empty(); ms += 5) clock.AdvanceMs(5);
+      ASSERT_EQ(CommandEndsTold().size(), 1u) << ecu->Story();
+      std::size_t fanCarriedOut = 0;
+      ecu->carriedOut = [&](const Bytes& data) { fanCarriedOut += data == fanOn; };
+      bool delivered = false;
+      ecu->beforeEcho = [&] {
+        if (delivered || (afterTheFan && ecu->Heard(fanOn) == 0)) return;
+        delivered = true;
+        ecu->DeliverMessage(testing::CommandAnswer(100, FuelPumpOn));
+      };
+      // The fan's write is the next one after the click: the message comes before its echo.
+      if (afterTheFan) {
+        // Pressed once the ECU is heard again: a key pressed in its silence is not written.
+        for (int ms = 0; ms < 6000 && program->Engine().Silent(); ms += 5) clock.AdvanceMs(5);
+        Pick("Управление реле вентилятора");
+        program->PostCommand(Command::ActuatorOn);
+      }
+      for (int ms = 0; ms < 6000; ms += 5) clock.AdvanceMs(5);
+      ASSERT_TRUE(delivered) << ecu->Story();
+      std::vector<std::string> told;
+      for (const std::string& text : shown.errors) {
+        if (text.find(FuelPumpItem) != std::string::npos) told.push_back(text);
+      }
+      ASSERT_EQ(told.size(), 2u) << ecu->Story();
+      EXPECT_EQ(told.back(), "Команда выполнена с опозданием: " + on) << ecu->Story();
+      if (afterTheFan) {
+        EXPECT_EQ(ecu->Heard(fanOn), 1u) << ecu->Story();
+        EXPECT_EQ(fanCarriedOut, 1u) << ecu->Story();
+      }
+      EXPECT_EQ(ecu->Heard(FuelPumpOn), 2u) << "the write and its repeat, no more" << ecu->Story();
+      ecu->beforeEcho = nullptr;
+      ecu->carriedOut = nullptr;
+      EndCase();
     }
   }
 }
