@@ -101,8 +101,9 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // when its answer comes: an answer of the ECU is paired with the command it answers wherever the
 // adapter passes it on (PressLife). A written press ends at its 5-s mark whether or not a write is
 // due; a new press replaces it, and a written one it replaces ends when the exchange of its write
-// closes, or at its own mark. A second click of the same key before its command was written, or
-// while its write awaits its answer, is the same press. Nothing is written after a click on "Стоп"
+// closes, or at its own mark. A second click of the same key before its command was written, while
+// its write awaits its answer, or within the desktop's double-click interval of the first click,
+// is the same press. Nothing is written after a click on "Стоп"
 // (a command or a poll a wait was about to write included); a command whose exchange is open then
 // is told by what the ECU does with it: the stopped link reads on, writing nothing, until that
 // exchange closes, its answer time runs out or the port closes (then it may have been carried out);
@@ -110,9 +111,10 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // watched press's), it reads on until the port closes, whatever the answer time. An answer read
 // then is taken as without the stop: decoded under the command it answers, so a value read or a
 // reset's confirmation is shown, its messages one after another, holding nothing back. An answer is
-// a command's only by its bytes, as far as the answer carries them back: a late positive answer of
+// paired by what its service carries back of the request (CarriesBack): a late positive answer of
 // another request written in the session (a poll's, or a command's told refused, unanswered or
-// replaced) is never taken for the one in flight, and a command's is told as that command's. What
+// replaced) that does not carry back the one in flight is never taken for it, and a command's is
+// told as that command's; one that reads alike for both is the one in flight's. What
 // the port brings during a send wait is read before the write; a write the port refuses is no
 // write; every write's answer time runs from it. A routine an actuator key starts ends at the ECU's
 // positive answer to it, as a configuration write or a reset does.
