@@ -3305,6 +3305,8 @@ TEST_F(PressedCommandTest, EveryKeyIsCarriedOutOnceByTheAnswerItsServiceGivesBac
       std::int32_t type = 0;
       for (const Key& k : keys) {
         if (adapter == AdapterKind::Pln && !k.throughPln) continue;
+        // A status byte is the comfort unit's routines' alone.
+        if (status >= 0 && k.type != 143) continue;
         SCOPED_TRACE(std::string(AdapterName(adapter)) + ", type " + std::to_string(k.type) + ", " +
                      HexBytes(k.request) + (status >= 0 ? ", a status byte" : ""));
         if (k.type != type) {
@@ -3325,7 +3327,11 @@ TEST_F(PressedCommandTest, EveryKeyIsCarriedOutOnceByTheAnswerItsServiceGivesBac
         // Past the double-click interval of the key before, whatever it was.
         clock.AdvanceMs(DefaultDoubleClickMs + 100);
         k.press();
-        for (int ms = 0; ms < 8000; ms += 10) clock.AdvanceMs(10);
+        for (int ms = 0; ms < 3000 && ecu->Heard(k.request) == heardBefore; ms += 10) {
+          clock.AdvanceMs(10);
+        }
+        // Past the answer time-out after the write, when a repeat would have gone out.
+        for (int ms = 0; ms < 3600; ms += 10) clock.AdvanceMs(10);
         ecu->carriedOut = nullptr;
         EXPECT_EQ(ecu->Heard(k.request) - heardBefore, 1u) << ecu->Story();
         EXPECT_EQ(carriedOut, 1u) << ecu->Story();
