@@ -2366,6 +2366,49 @@ TEST_F(PressedCommandTest, AStalledElm327GetsNoCommandBeforeItsPrompt) {
   }
 }
 
+// An ELM327 stalls right after "Включить устройство" of the fuel pump was written; the key is
+// clicked again 0.7 s and 1.3 s later, then "Выключить устройство". The repeat clicks ask for the
+// press whose write awaits its answer: nothing is written for them and no box is shown, never
+// "выбрана другая команда". The switching on is written once and carried out at the wake, and
+// the switching off goes out after it, once.
+TEST_F(PressedCommandTest, ARepeatClickWhileAnElm327StallsTheWriteIsTheSamePress) {
+  const Bytes fuelPumpOff = {0x30, 0x09, 0x06, 0x00};
+  for (const std::uint32_t wakeAfterMs : {2000u, 2600u}) {
+    SCOPED_TRACE("the link wakes " + std::to_string(wakeAfterMs) + " ms after the write");
+    MakeProgram();
+    shown.errors.clear();
+    StartPolling(100, AdapterKind::Elm327);
+    if (HasFatalFailure()) return;
+    auto& chip = static_cast<SteeredElmChip&>(*ecu);
+    std::size_t onCarriedOut = 0;
+    ecu->carriedOut = [&](const Bytes& data) { onCarriedOut += data == FuelPumpOn; };
+    // Clicked in a send wait, the command is the next write, and the link stalls with it.
+    for (int ms = 0; ms < 1000 && !program->Engine().StepPending(); ++ms) clock.AdvanceMs(1);
+    chip.StallAtNextWrite();
+    Pick(FuelPumpItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 1000 && !chip.LinkStalled(); ++ms) clock.AdvanceMs(1);
+    ASSERT_TRUE(chip.LinkStalled());
+    ASSERT_EQ(ecu->Heard(FuelPumpOn), 1u) << "the chip has it; its answer waits in the link";
+    clock.Defer(wakeAfterMs, [&chip] { chip.WakeLink(); });
+    clock.AdvanceMs(700);
+    program->PostCommand(Command::ActuatorOn);
+    clock.AdvanceMs(600);
+    program->PostCommand(Command::ActuatorOn);
+    clock.AdvanceMs(400);
+    program->PostCommand(Command::ActuatorOff);
+    for (int ms = 0; ms < 12000; ms += 5) clock.AdvanceMs(5);
+    EXPECT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
+    EXPECT_EQ(onCarriedOut, 1u) << ecu->Story();
+    EXPECT_EQ(ecu->Heard(fuelPumpOff), 1u) << ecu->Story();
+    for (const std::string& text : shown.errors) {
+      EXPECT_EQ(text.find("выбрана другая команда"), std::string::npos) << text << ecu->Story();
+      EXPECT_EQ(text.find("Включить устройство"), std::string::npos) << text << ecu->Story();
+    }
+    EndCase();
+  }
+}
+
 // The instrument cluster 191 confirms a reset (51 ..) and the session waits for the box
 // "Команда сброс: выполнена" to be closed. A key pressed under the box (the window's box is modal,
 // so only a press that reaches the program some other way) is never lost: carried out at the
