@@ -22,14 +22,15 @@ std::vector<std::uint8_t> PositiveAnswerHead(const std::vector<std::uint8_t>& re
 
 // The positive answer of an ECU of `ecuType` to the command `request`, with `state` as what the ECU
 // reports of the device or routine:
-// - a control (30, 2F): the head and the device's state: 01 where the value written is 00, else 00
-//   (never the value written; for the other switching key's value, that key's value);
+// - a control (30, 2F): the head and the device's state: 01 where the value written is 00, else 00,
+//   so never the value written, and for a switching key the other key's value;
 // - the body unit 140's routines (31 10): 71 10 and the unit's four state bytes, `state`, 00, 01,
 //   01 (rows 25-39 read them), never the options written;
 // - a routine in its identifier form (31 01 00 0N, the comfort unit 143): 71 01 00 0N, followed by
 //   `status` when it is given (a status byte unlike the value written);
 // - every other command: the head alone.
-std::vector<std::uint8_t> CommandAnswer(std::int32_t ecuType, const std::vector<std::uint8_t>& request,
+std::vector<std::uint8_t> CommandAnswer(std::int32_t ecuType,
+                                        const std::vector<std::uint8_t>& request,
                                         std::uint8_t state = 0, int status = -1);
 
 }  // namespace kovir::testing

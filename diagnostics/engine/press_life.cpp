@@ -344,7 +344,8 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
   // Whatever comes while a request is in flight and does not answer it (on the K-line, before its
   // echo) is no answer of that write: a press whose write it is keeps waiting for its own.
   Heard(answer, pollMayCarryIt, [&](const PressedCommand& pressed) {
-    return OwnOutcome(pressed, answer) && (inFlight == nullptr || !IsWriteOf(pressed, *inFlight)) &&
+    const bool itsWriteInFlight = inFlight != nullptr && IsWriteOf(pressed, *inFlight);
+    return OwnOutcome(pressed, answer) && !itsWriteInFlight &&
            !(Positive(pressed, answer) && ReadsAlikeForAnother(pressed, answer));
   });
 }
