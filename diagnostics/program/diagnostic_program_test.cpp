@@ -3297,7 +3297,6 @@ TEST_F(PressedCommandTest, EveryKeyIsCarriedOutOnceByTheAnswerItsServiceGivesBac
     std::int32_t type;
     Bytes request;
     std::function<void()> press;
-    bool throughPln = true;
   };
   const auto actuator = [this](std::string item, std::uint8_t code, std::string value = "") {
     return [this, item, code, value] {
@@ -3337,8 +3336,7 @@ TEST_F(PressedCommandTest, EveryKeyIsCarriedOutOnceByTheAnswerItsServiceGivesBac
        option("Авто разблокировка дверей после выключении зажигания", true)},
       {143, CourtesyLight3s, option("Задержка выключения плафона освещения", false, "3")},
       {191, {0x11, 0x01}, key(Command::SoftReset)},
-      // (Through the steered PLN adapter 330's "СБРОС" is never written: left out here.)
-      {330, RequestOfText(ClearCodesRequestText(330)).bytes, key(Command::ClearCodes), false},
+      {330, RequestOfText(ClearCodesRequestText(330)).bytes, key(Command::ClearCodes)},
   };
   for (const auto& [item, request] : BodyUnitRoutines) {
     keys.push_back({140, request, actuator(item, Command::ActuatorOn)});
@@ -3347,7 +3345,6 @@ TEST_F(PressedCommandTest, EveryKeyIsCarriedOutOnceByTheAnswerItsServiceGivesBac
     for (const int status : {-1, 0x07}) {
       std::int32_t type = 0;
       for (const Key& k : keys) {
-        if (adapter == AdapterKind::Pln && !k.throughPln) continue;
         // A status byte is the comfort unit's routines' alone.
         if (status >= 0 && k.type != 143) continue;
         SCOPED_TRACE(std::string(AdapterName(adapter)) + ", type " + std::to_string(k.type) + ", " +
@@ -3360,8 +3357,13 @@ TEST_F(PressedCommandTest, EveryKeyIsCarriedOutOnceByTheAnswerItsServiceGivesBac
           if (HasFatalFailure()) return;
           ecu->routineStatus = status;
           if (k.request[0] == 0x14) {
+            // "СБРОС" is taken once the visit's codes are listed.
             program->ShowTroubleCodes();
-            clock.AdvanceMs(1000);
+            for (int ms = 0; ms < 10000 && !program->KeyWritesForTheChoice(Command::ClearCodes);
+                 ms += 10) {
+              clock.AdvanceMs(10);
+            }
+            ASSERT_TRUE(program->KeyWritesForTheChoice(Command::ClearCodes)) << ecu->Story();
           }
         }
         const std::size_t heardBefore = ecu->Heard(k.request);
