@@ -194,10 +194,19 @@ bool IsWellFormedUtf8(std::string_view text) {
   return true;
 }
 
+namespace {
+
+// The file's text after the mark its form says it has.
+std::string_view BodyOf(std::string_view bytes, TextFileForm form) {
+  return form.byteOrderMark ? bytes.substr(Utf8ByteOrderMark.size()) : bytes;
+}
+
+}  // namespace
+
 TextFileForm TextFileFormOf(std::string_view bytes) {
   TextFileForm form;
   form.byteOrderMark = bytes.starts_with(Utf8ByteOrderMark);
-  const std::string_view body = form.byteOrderMark ? bytes.substr(Utf8ByteOrderMark.size()) : bytes;
+  const std::string_view body = BodyOf(bytes, form);
   if (!IsWellFormedUtf8(body)) {
     // The mark is then no mark but three letters of code page 1251, read as such.
     return {TextFileEncoding::Cp1251, false};
@@ -208,13 +217,16 @@ TextFileForm TextFileFormOf(std::string_view bytes) {
 }
 
 std::string_view TextFileBody(std::string_view bytes) {
-  return TextFileFormOf(bytes).byteOrderMark ? bytes.substr(Utf8ByteOrderMark.size()) : bytes;
+  return BodyOf(bytes, TextFileFormOf(bytes));
 }
 
 std::string TextFileToUtf8(std::string_view bytes) {
   const TextFileForm form = TextFileFormOf(bytes);
-  if (form.encoding == TextFileEncoding::Cp1251) return Cp1251ToUtf8(bytes);
-  return std::string(form.byteOrderMark ? bytes.substr(Utf8ByteOrderMark.size()) : bytes);
+  return TextOfFileToUtf8(BodyOf(bytes, form), form);
+}
+
+std::string TextOfFileToUtf8(std::string_view text, TextFileForm form) {
+  return form.encoding == TextFileEncoding::Cp1251 ? Cp1251ToUtf8(text) : std::string(text);
 }
 
 std::string Utf8ToTextFile(std::string_view utf8, TextFileForm form) {

@@ -46,6 +46,10 @@ std::string_view TextFileBody(std::string_view bytes);
 // The text of a user's text file in UTF-8, read in its own encoding, without the byte order mark.
 std::string TextFileToUtf8(std::string_view bytes);
 
+// A text of a file of form `form` (a line, a field: no byte order mark) in UTF-8; the inverse of
+// Utf8ToTextFile.
+std::string TextOfFileToUtf8(std::string_view text, TextFileForm form);
+
 // A UTF-8 text (the program's) in the encoding of a file of form `form`: code page 1251 (as
 // Utf8ToCp1251) for a code page 1251 file, unchanged for the others. Only the body: the byte
 // order mark is the file's, written once in front of it.

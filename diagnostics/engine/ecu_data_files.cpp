@@ -72,8 +72,9 @@ EcuDataFiles ReadEcuDataFiles(const std::filesystem::path& programFolder, std::i
                               std::int32_t userEcuIndex) {
   EcuDataFiles files;
   const std::filesystem::path dtcFile = DtcTextFilePath(programFolder, ecuType, userEcuIndex);
-  files.dtcTexts = ProfileOf(ecuType).userDefined ? DecodeUserEcuDtcTextLines(ReadFileBytes(dtcFile))
-                                                  : ReadDtcTextFile(dtcFile);
+  files.dtcTexts = ProfileOf(ecuType).userDefined
+                       ? DecodeUserEcuDtcTextLines(ReadFileBytes(dtcFile))
+                       : ReadDtcTextFile(dtcFile);
   const std::filesystem::path paramFile = ParamFilePath(programFolder, ecuType, userEcuIndex);
   const std::string bytes = ReadFileBytes(paramFile);
   files.params = DecodeParamRecords(bytes);

@@ -31,9 +31,10 @@ struct ParamRecordTable {
 // Every field is checked: a name of at most 100 characters, a code and a unit of at most 10,
 // each of characters that code page 1251 has and no control character (a tab, an escape); a
 // display kind 0, 1 or 2; the limits whole 32-bit numbers, the lower no greater than the upper
-// for a number or "ДА"/"НЕТ" (kind 2's upper limit is its digit count); the request empty or hexadecimal digits without blanks, two per byte, at most 63
-// (written in upper case). Neither fewer nor more fields than seven, and at most 1001 lines
-// (the parameter table's rows), at least one.
+// for a number or "ДА"/"НЕТ" (kind 2's upper limit is its digit count); the request empty or
+// hexadecimal digits without blanks, two per byte, at most 63 (written in upper case). Neither
+// fewer nor more fields than seven, and at most 1001 lines (the parameter table's rows), at least
+// one.
 ParamRecordTable ParseParamRecordTable(std::string_view utf8Text,
                                        const std::filesystem::path& tableFile);
 

@@ -512,13 +512,11 @@ bool SessionEngine::AnswersAnotherRequest(const ReceivedAnswer& answer) const {
 
 bool SessionEngine::PollMayCarry(const ReceivedAnswer& message) const {
   // The rows' requests: the idle request is row 0's.
-  const auto carries = [&message](const std::vector<std::uint8_t>& request) {
-    return CarriesBack(request, message);
-  };
   const std::int32_t rows =
       std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
   for (std::int32_t row = 0; row < rows; ++row) {
-    if (carries(selected_.params[static_cast<std::size_t>(row)].request.Request().bytes)) {
+    if (CarriesBack(selected_.params[static_cast<std::size_t>(row)].request.Request().bytes,
+                    message)) {
       return true;
     }
   }

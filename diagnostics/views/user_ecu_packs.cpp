@@ -59,9 +59,7 @@ struct ListFile {
   ListFile(const ListFile&) = delete;  // the lines are views of its own bytes
   ListFile& operator=(const ListFile&) = delete;
 
-  std::string Utf8(std::string_view field) const {
-    return form.encoding == TextFileEncoding::Cp1251 ? Cp1251ToUtf8(field) : std::string(field);
-  }
+  std::string Utf8(std::string_view field) const { return TextOfFileToUtf8(field, form); }
 
   template <typename Lines>
   std::string WithLines(const Lines& kept) const {
@@ -166,8 +164,8 @@ std::size_t InstallUserEcuPack(const std::filesystem::path& userEcuFolder,
   // neither. A list of ASCII alone takes the pack's.
   std::string listLine = pack.listLine;
   if (list.form.encoding != TextFileEncoding::Ascii) {
-    const bool packInCp1251 = TextFileFormOf(packBytes).encoding == TextFileEncoding::Cp1251;
-    listLine = Utf8ToTextFile(packInCp1251 ? Cp1251ToUtf8(listLine) : listLine, list.form);
+    const TextFileForm packForm = TextFileFormOf(packBytes);
+    listLine = Utf8ToTextFile(TextOfFileToUtf8(listLine, packForm), list.form);
   }
   lines.push_back(listLine);
   WriteFileBytesReplacing(listFile, list.WithLines(lines));
