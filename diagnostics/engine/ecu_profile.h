@@ -134,6 +134,12 @@ struct EcuProfile {
   bool decoded = true;
 };
 
+// How the type's ECU names the routine in its answers: a user-defined ECU by local identifier
+// alone, the catalogue's types as they ask.
+inline RoutineNaming RoutineNamingOf(const EcuProfile& row) {
+  return row.userDefined ? RoutineNaming::LocalIdentifier : RoutineNaming::CatalogueForms;
+}
+
 // The row of the type. A number that is no ECU type gets the defaults (no name, no rows): no
 // column is given to a number by where it falls among the types.
 EcuProfile ProfileOf(std::int32_t ecuType);

@@ -122,12 +122,12 @@ bool IsResponsePending(std::string_view text) {
 // Whether the answer text, converted as the link converts it, answers the request written: the
 // one answer rule, applied to its bytes.
 bool TextAnswers(const SpelledRequest& written, std::string_view text, bool canBus,
-                 std::optional<std::size_t> count) {
+                 std::optional<std::size_t> count, RoutineNaming naming) {
   const std::optional<std::uint8_t> positive = PositiveAnswer(written);
   if (!StartsAnAnswer(text, positive)) return false;
   const auto payload = ConvertElmAnswer(text, canBus, count, positive);
   return payload && payload->complete &&
-         AnswersRequest(written.bytes, ReceivedAnswer(payload->bytes));
+         AnswersRequest(written.bytes, ReceivedAnswer(payload->bytes), naming);
 }
 
 // What one line of an exchange is, read against the request written.
@@ -150,7 +150,8 @@ struct ElmLine {
 // prompt) and moves `at` past what it read, unless the message awaits the prompt. `echoPassed`
 // says whether the exchange's first line was looked at for the echo.
 ElmLine ReadLine(const ElmExchange& exchange, std::size_t& at, bool& echoPassed,
-                 const SpelledRequest& written, bool canBus, bool exchangeEnded) {
+                 const SpelledRequest& written, bool canBus, RoutineNaming naming,
+                 bool exchangeEnded) {
   using Kind = ElmLine::Kind;
   const std::vector<std::string>& lines = exchange.lines;
   const std::string& line = lines[at];
@@ -189,14 +190,14 @@ ElmLine ReadLine(const ElmExchange& exchange, std::size_t& at, bool& echoPassed,
     read.count = MultiFrameCount(text);
     const std::size_t frames = text.find(':');
     text.erase(0, frames == std::string::npos ? text.size() : frames + 1);
-    if (!read.count || !TextAnswers(written, text, canBus, read.count)) return done();
+    if (!read.count || !TextAnswers(written, text, canBus, read.count, naming)) return done();
   } else if (text != body || !written.AsksTheEcu()) {
     // Noise stands about the message (the letters left of SEARCHING..., say): the answer is
     // where the text from there on answers the request written. Nothing answers a request that
     // was not written.
     std::size_t from = 0;
     while (from < text.size() && !TextAnswers(written, std::string_view(text).substr(from),
-                                              canBus, std::nullopt)) {
+                                              canBus, std::nullopt, naming)) {
       ++from;
     }
     if (from == text.size()) return done();
@@ -686,9 +687,10 @@ bool Elm327Link::AnswersWritten(const ElmExchange& exchange) const {
   std::size_t at = 0;
   bool echoPassed = false;
   while (at < exchange.lines.size()) {
-    const ElmLine line = ReadLine(exchange, at, echoPassed, state_.Written, canBus, true);
+    const ElmLine line =
+        ReadLine(exchange, at, echoPassed, state_.Written, canBus, Naming(), true);
     if (line.kind == ElmLine::Kind::Message &&
-        TextAnswers(state_.Written, line.text, canBus, line.count)) {
+        TextAnswers(state_.Written, line.text, canBus, line.count, Naming())) {
       return true;
     }
   }
@@ -819,6 +821,8 @@ void Elm327Link::OfferMessages(const ElmExchange& exchange) {
   }
 }
 
+RoutineNaming Elm327Link::Naming() const { return RoutineNamingOf(host_.Ecu().ecuType.Row()); }
+
 std::optional<ReceivedAnswer> Elm327Link::AnswerIn(const ElmExchange& exchange,
                                                    const SpelledRequest& request) const {
   const bool canBus = state_.CanBus == 1;
@@ -827,13 +831,13 @@ std::optional<ReceivedAnswer> Elm327Link::AnswerIn(const ElmExchange& exchange,
   std::size_t at = exchange.echoedBefore ? exchange.answerFrom : 0;
   bool echoPassed = exchange.echoedBefore;
   while (at < exchange.lines.size()) {
-    const ElmLine line = ReadLine(exchange, at, echoPassed, request, canBus, true);
+    const ElmLine line = ReadLine(exchange, at, echoPassed, request, canBus, Naming(), true);
     if (line.kind != ElmLine::Kind::Message) continue;
     const auto payload =
         ConvertElmAnswer(line.text, canBus, line.count, PositiveAnswer(request));
     if (!payload || !payload->complete) continue;
     const ReceivedAnswer message(payload->bytes);
-    if (AnswersRequest(request.bytes, message)) answer = message;
+    if (AnswersRequest(request.bytes, message, Naming())) answer = message;
   }
   return answer;
 }
@@ -905,7 +909,7 @@ void Elm327Link::ActOnLines(ElmExchange& exchange, bool exchangeEnded) {
     }
     const SpelledRequest& written = state_.Written;
     ElmLine line = ReadLine(exchange, exchange.linesActedOn, exchange.echoPassed, written, canBus,
-                            exchangeEnded);
+                            Naming(), exchangeEnded);
     switch (line.kind) {
       case ElmLine::Kind::Echo:
         continue;

@@ -227,6 +227,8 @@ class Elm327Link final : public LinkSteps {
   void ActOnRead(std::vector<ElmExchange>& whole);
   // Whether a message of the ECU in the whole exchange answers the request written.
   bool AnswersWritten(const ElmExchange& exchange) const;
+  // How the ECU names its routines: its answers are read so.
+  RoutineNaming Naming() const;
   // Which of the owed exchanges this one is: that of the oldest request owed whose echo opens it,
   // or (no such echo) of the oldest owed; nothing when none is owed. While the oldest owed has
   // had its echo already, a whole exchange is its answer, in the order of the lines, whatever

@@ -31,11 +31,12 @@ std::optional<std::uint8_t> Refusal(const ReceivedAnswer& answer) {
 // answer carrying back what the answer of its service carries of it (70 0A 06 and the state to
 // 30 0A 06 01; 71 10 and the routine's status to 31 10 12 00 20), or a refusal of its service
 // (not its "response pending").
-bool OwnOutcome(const PressedCommand& pressed, const ReceivedAnswer& answer) {
+bool OwnOutcome(const PressedCommand& pressed, const ReceivedAnswer& answer,
+                RoutineNaming naming) {
   const std::vector<std::uint8_t>& request = pressed.request.bytes;
   if (request.empty()) return false;
   if (Refusal(answer)) return answer.bytes[1] == request[0];
-  return CarriesAllBack(request, answer);
+  return CarriesAllBack(request, answer, naming);
 }
 
 bool IsResponsePending(const ReceivedAnswer* answer) {
@@ -53,6 +54,7 @@ void NoteClosed(PressedCommand& pressed, ExchangeClose how) {
 
 PressedCommand& PressLife::Take(PressedCommand command, bool heldByWait) {
   command.written = false;
+  command.writes = 0;
   command.answered = false;
   command.unansweredWrites = 0;
   command.refusal.reset();
@@ -97,25 +99,28 @@ bool PressLife::IsPendingWrite(const SpelledRequest& request) const {
 
 void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) {
   if (!request.AsksTheEcu()) return;
-  const auto known = std::ranges::find(writtenRequests_, request.bytes);
+  const auto known = std::ranges::find(writtenRequests_, request.bytes, &WrittenRequest::bytes);
   if (known != writtenRequests_.end()) {
+    known->owed = true;
     std::rotate(known, known + 1, writtenRequests_.end());
   } else {
     if (writtenRequests_.size() == MostWrittenRemembered) {
       writtenRequests_.erase(writtenRequests_.begin());
     }
-    writtenRequests_.push_back(request.bytes);
+    writtenRequests_.push_back({request.bytes, true});
   }
   // A replaced press's exchange is over once another request goes out in its place.
   SettleReplaced(nullptr);
   if (PressedCommand* pressed = Pending(); pressed && IsWriteOf(*pressed, request)) {
     pressed->written = true;
+    ++pressed->writes;
     pressed->lastWriteMark = writeMark;
   }
 }
 
 void PressLife::Answered(const SpelledRequest& inFlight, const ReceivedAnswer& answer,
                          bool asksToWait) {
+  if (!asksToWait) NoLongerOwed(inFlight.bytes);
   if (replaced_) SettleReplaced(IsWriteOf(*replaced_, inFlight) ? &answer : nullptr);
   PressedCommand* pressed = Pending();
   if (pressed == nullptr) return;
@@ -150,7 +155,10 @@ void PressLife::SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how) 
   replaced_.reset();
   if (answer == nullptr) NoteClosed(pressed, how);
   if (answer != nullptr) {
-    if (Positive(pressed, *answer)) return;
+    if (Positive(pressed, *answer)) {
+      NoLongerOwed(pressed.request.bytes);
+      return;
+    }
     const std::optional<std::uint8_t> code = NegativeCode(*answer);
     if (code == ResponsePendingCode) {
       replaced_ = std::move(pressed);  // the ECU has it and asks to wait: still open
@@ -174,6 +182,7 @@ bool PressLife::Watches(std::uint64_t writeMark, std::uint64_t lastWriteMark) co
 void PressLife::TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer) {
   std::string text = PressedCommandUnansweredText(pressed);
   if (answer != nullptr && Positive(pressed, *answer)) {
+    NoLongerOwed(pressed.request.bytes);
     text = PressedCommandCarriedOutLateText(pressed);
   } else if (const std::optional<std::uint8_t> refusal =
                  answer != nullptr ? Refusal(*answer) : std::nullopt) {
@@ -195,9 +204,9 @@ bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
   if (NegativeCode(answer) || !inFlight.AsksTheEcu()) return false;
   // The ECU answers what it was asked last: an answer that carries back the request in flight is
   // its own, whatever earlier request it could be the answer of too.
-  if (CarriesBack(inFlight.bytes, answer)) return false;
+  if (CarriesBack(inFlight.bytes, answer, naming_)) return false;
   const auto carries = [&](const std::vector<std::uint8_t>& other) {
-    return !other.empty() && other != inFlight.bytes && CarriesAllBack(other, answer);
+    return !other.empty() && other != inFlight.bytes && CarriesAllBack(other, answer, naming_);
   };
   const auto answersPress = [&](const PressedCommand& pressed) {
     return carries(pressed.request.bytes);
@@ -210,7 +219,8 @@ bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
   }
   // A command is never carried out by another request's answer (the communication's start
   // answered late, C1 to an 81 written before).
-  return IsUsersCommand(inFlight.purpose) && std::ranges::any_of(writtenRequests_, carries);
+  return IsUsersCommand(inFlight.purpose) &&
+         std::ranges::any_of(writtenRequests_, carries, &WrittenRequest::bytes);
 }
 
 bool PressLife::IsOpenWrite(const SpelledRequest& request) const {
@@ -293,6 +303,7 @@ void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswe
   // never written again; refused that late, it is not repeated.
   if (Positive(*pressed, *answer)) {
     pressed->answered = true;
+    NoLongerOwed(pressed->request.bytes);
     End(NotWrittenNoAnswer);
   } else if (const std::optional<std::uint8_t> refusal = Refusal(*answer)) {
     pressed->refusal = refusal;
@@ -342,26 +353,46 @@ void PressLife::ForgetWatchedPastTheirTime() {
 void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
                              const SpelledRequest* inFlight) {
   // Whatever comes while a request is in flight and does not answer it (on the K-line, before its
-  // echo) is no answer of that write: a press whose write it is keeps waiting for its own.
+  // echo) is no answer of that write. A press whose first write it is keeps waiting for its own;
+  // one whose repeat it is was written before, and its command carried back is that write's
+  // answer: carried out, it is never written again.
   Heard(answer, pollMayCarryIt, [&](const PressedCommand& pressed) {
-    const bool itsWriteInFlight = inFlight != nullptr && IsWriteOf(pressed, *inFlight);
-    return OwnOutcome(pressed, answer) && !itsWriteInFlight &&
-           !(Positive(pressed, answer) && ReadsAlikeForAnother(pressed, answer));
+    if (!OwnOutcome(pressed, answer, naming_)) return false;
+    const bool positive = Positive(pressed, answer);
+    if (inFlight != nullptr && IsWriteOf(pressed, *inFlight) &&
+        !(positive && pressed.writes > 1)) {
+      return false;
+    }
+    return !(positive && ReadsAlikeForAnother(pressed, answer));
   });
 }
 
 bool PressLife::ReadsAlikeForAnother(const PressedCommand& pressed,
                                      const ReceivedAnswer& answer) const {
-  return std::ranges::any_of(writtenRequests_, [&](const std::vector<std::uint8_t>& other) {
-    return other != pressed.request.bytes && CarriesAllBack(other, answer);
-  });
+  const auto alike = [&](const std::vector<std::uint8_t>& other) {
+    return other != pressed.request.bytes && CarriesAllBack(other, answer, naming_);
+  };
+  const auto pressAlike = [&](const PressedCommand& other) { return alike(other.request.bytes); };
+  const PressedCommand* pending = PendingWritten();
+  return std::ranges::any_of(writtenRequests_,
+                             [&](const WrittenRequest& other) {
+                               return other.owed && alike(other.bytes);
+                             }) ||
+         std::ranges::any_of(watched_, pressAlike) || (replaced_ && pressAlike(*replaced_)) ||
+         (pending != nullptr && pressAlike(*pending)) ||
+         std::ranges::any_of(toldNotCarriedOut_, pressAlike);
+}
+
+void PressLife::NoLongerOwed(const std::vector<std::uint8_t>& request) {
+  const auto known = std::ranges::find(writtenRequests_, request, &WrittenRequest::bytes);
+  if (known != writtenRequests_.end()) known->owed = false;
 }
 
 void PressLife::EndedWriteAnswered(const SpelledRequest& write, const ReceivedAnswer& answer) {
   // Taken as that write's answer: the press whose request it was, not another whose answer reads
   // alike.
   Heard(answer, false, [&](const PressedCommand& pressed) {
-    return pressed.request.bytes == write.bytes && OwnOutcome(pressed, answer);
+    return pressed.request.bytes == write.bytes && OwnOutcome(pressed, answer, naming_);
   });
 }
 
@@ -386,6 +417,7 @@ void PressLife::Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
     // is never written again; refused, it ends told.
     if (Positive(*pressed, answer)) {
       pressed->answered = true;
+      NoLongerOwed(pressed->request.bytes);
     } else {
       pressed->refusal = Refusal(answer);
     }
@@ -400,6 +432,7 @@ void PressLife::Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
   if (late == toldNotCarriedOut_.end()) return;
   const PressedCommand carriedOut = std::move(*late);
   toldNotCarriedOut_.erase(late);
+  NoLongerOwed(carriedOut.request.bytes);
   observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
 }
 

@@ -56,6 +56,9 @@ class PressLife {
       : session_(session), observer_(observer), clock_(clock),
         exchangeOwed_(std::move(exchangeOwed)), lateReason_(std::move(lateReason)) {}
 
+  // How the session's ECU names its routines in its answers (a session starts with it).
+  void SetRoutineNaming(RoutineNaming naming) { naming_ = naming; }
+
   // The press's moment is its click, however long a wait of the engine holds it back after.
   void Clicked(PressedCommand& command) const { command.pressedAtMs = clock_.TickCount(); }
   // The click is taken: the press is the pending command from now on (what it replaces has been
@@ -75,11 +78,13 @@ class PressLife {
   bool IsPendingWrite(const SpelledRequest& request) const;
 
   // The link wrote `request` (marked `writeMark`): a write of the pending press marks it written,
-  // and any request that asks the ECU ends the exchange of a replaced press still waiting.
+  // and any request that asks the ECU ends the exchange of a replaced press still waiting. The
+  // request is owed an answer from now on.
   void Written(const SpelledRequest& request, std::uint64_t writeMark = 0);
   // An answer to the request in flight (`inFlight`) was taken: a replaced press's exchange
   // settles with it; the pending press's own answer is its outcome (or its refusal), and a
-  // "response pending" (`asksToWait`) to the request before it holds it back.
+  // "response pending" (`asksToWait`) to the request before it holds it back. Any other answer
+  // settles what the request was owed.
   void Answered(const SpelledRequest& inFlight, const ReceivedAnswer& answer, bool asksToWait);
   // The answer time-out met the request in flight (nothing: none was): after the pending press's
   // repeat met it too, or after the ECU refused it, the press ends.
@@ -103,14 +108,17 @@ class PressLife {
   void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
                            ExchangeClose how = ExchangeClose::EcuSilent);
   // A message of the ECU that answers no request in flight: where it is the positive answer to a
-  // watched, replaced or pending press's command (CarriesBack), or a refusal of its service, it is
-  // that command's outcome (the oldest press it answers, watched ones first); where it is the positive
-  // answer to a command told unanswered ("ЭБУ не ответил на команду") earlier in the session, that
-  // command is told carried out late, once, unless `pollMayCarryIt` (a request the screen polls
-  // would be answered by it too, so it says nothing of the command).
-  // A message heard while a request is in flight (`inFlight`) is never the outcome of a press
-  // whose write that request is: on the K-line, one read before the write's echo answers an
-  // earlier request.
+  // watched, replaced or pending press's command (CarriesAllBack), or a refusal of its service, it
+  // is that command's outcome (the oldest press it answers, watched ones first); where it is the
+  // positive answer to a command told refused or unanswered earlier in the session, that command
+  // is told carried out late, once, unless `pollMayCarryIt` (a request the screen polls would be
+  // answered by it too, so it says nothing of the command). A positive answer names a press only
+  // where no other request still owed an answer reads alike (ReadsAlikeForAnother).
+  // A message heard while a request is in flight (`inFlight`) answers an earlier request (on the
+  // K-line, one read before the write's echo): it is no outcome of the write in flight, and it
+  // ends a press whose first write that is only by what it says of an earlier press. A press whose
+  // repeat is in flight, though, was written before: the positive answer carrying its command back
+  // is that earlier write's, and the press ends carried out.
   void MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt = false,
                     const SpelledRequest* inFlight = nullptr);
   // The answer to `write`, taken as the one in flight, where the press whose write it was has
@@ -203,11 +211,14 @@ class PressLife {
   // one, the replaced one, the pending one, or one told refused or unanswered (see MessageHeard).
   void Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
              const std::function<bool(const PressedCommand&)>& answers);
-  // Whether the positive answer, out of its place, could as well be that of another request
-  // written in this session: one that differs from the press's only past what the answer carries
+  // Whether the positive answer, out of its place, could as well be that of another request still
+  // owed an answer (written and not answered since, or a command told refused or unanswered, or
+  // watched, or replaced): one that differs from the press's only past what the answer carries
   // back (another routine of the same identifier, the other value of the same control, a poll of
-  // the routine). It then names neither.
+  // the routine). It then names neither. A request answered already makes nothing ambiguous.
   bool ReadsAlikeForAnother(const PressedCommand& pressed, const ReceivedAnswer& answer) const;
+  // The request of these bytes has had its answer (a request's own, or a command's told late).
+  void NoLongerOwed(const std::vector<std::uint8_t>& request);
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
   // The watched presses whose write's exchange has closed without their answer are watched until
@@ -232,9 +243,15 @@ class PressLife {
   // first: an ECU slower than the answer time-out may still carry one out, and its positive answer
   // then says so.
   std::vector<PressedCommand> toldNotCarriedOut_;
-  // The requests written in this session, each once, the most recent last: a positive answer that
-  // carries one of them back, and not the command in flight, is that request's.
-  std::vector<std::vector<std::uint8_t>> writtenRequests_;
+  // The requests written in this session, each once, the most recent last, and whether each is
+  // still owed an answer (none has come since its last write): a positive answer that carries one
+  // of them back, and not the command in flight, is that request's.
+  struct WrittenRequest {
+    std::vector<std::uint8_t> bytes;
+    bool owed = true;
+  };
+  std::vector<WrittenRequest> writtenRequests_;
+  RoutineNaming naming_ = RoutineNaming::CatalogueForms;
   static constexpr std::size_t MostWrittenRemembered = 64;
   // A link that never answers keeps no more than a few of each.
   static constexpr std::size_t MostWatched = 16;

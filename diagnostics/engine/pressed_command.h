@@ -30,6 +30,9 @@ struct PressedCommand {
   // held it back.
   std::uint32_t pressedAtMs = 0;
   bool written = false;
+  // How often it has been written: a write of it after the first is a repeat, and an earlier
+  // write may still have its answer to come.
+  int writes = 0;
   bool answered = false;
   int unansweredWrites = 0;
   std::optional<std::uint8_t> refusal;

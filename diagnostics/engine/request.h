@@ -66,6 +66,17 @@ struct SpelledRequest {
 };
 
 
+// How the ECU names, in its positive answer 71, the routine that a routine control (31) asked for.
+enum class RoutineNaming : std::uint8_t {
+  // The catalogue's types: by its local identifier, the byte after 31; a request in the
+  // identifier form (sub-function 01-03 and a two-byte identifier, as the comfort unit's options
+  // are asked) by the sub-function and the identifier.
+  CatalogueForms,
+  // A user-defined ECU: by the local identifier alone, whatever follows it. Its requests are the
+  // user's own text, and the protocol names local routines 01-03 like any other.
+  LocalIdentifier,
+};
+
 // How an adapter closed the exchange of a request without an answer of the ECU to it.
 enum class ExchangeClose {
   EcuSilent,    // "NO DATA" after the request's own echo: the ECU gave nothing to it

@@ -9,14 +9,15 @@ namespace {
 // The identifier form of routine control names a sub-function (start 01, stop 02, results 03) and a
 // two-byte routine identifier; by local identifier it names the routine alone. No type of the
 // catalogue names a local routine 01-03, and a request too short to hold a two-byte identifier
-// is by local identifier.
-bool RoutineByIdentifier(std::span<const std::uint8_t> request) {
-  return request.size() >= 4 && request[1] >= 0x01 && request[1] <= 0x03;
+// is by local identifier; a user-defined ECU's routines are all by local identifier.
+bool RoutineByIdentifier(std::span<const std::uint8_t> request, RoutineNaming naming) {
+  return naming == RoutineNaming::CatalogueForms && request.size() >= 4 && request[1] >= 0x01 &&
+         request[1] <= 0x03;
 }
 
 }  // namespace
 
-std::size_t BytesCarriedBack(std::span<const std::uint8_t> request) {
+std::size_t BytesCarriedBack(std::span<const std::uint8_t> request, RoutineNaming naming) {
   if (request.empty()) return 0;
   std::size_t carried = 0;
   switch (request[0]) {
@@ -40,12 +41,10 @@ std::size_t BytesCarriedBack(std::span<const std::uint8_t> request) {
     case 0x31:  // routine control: 71 and the routine's local identifier, then the routine's
                 // status; in the identifier form 71, the sub-function, the identifier (two
                 // bytes), then the status
-      carried = RoutineByIdentifier(request) ? 3 : 1;
+      carried = RoutineByIdentifier(request, naming) ? 3 : 1;
       break;
-    case 0x14:  // clear diagnostic information: 54, the group of codes (two bytes, or none)
-      carried = request.size() - 1;
-      break;
-    default:  // the codes read (58, 59, 53, 57: the codes), the tester present (7E), the
+    default:  // the codes cleared (54, and a group that ECUs name differently, or none), the codes
+              // read (58, 59, 53, 57: the codes), the tester present (7E), the
               // communication's start and end (C1, C2): nothing of the request
       carried = 0;
       break;
@@ -53,29 +52,32 @@ std::size_t BytesCarriedBack(std::span<const std::uint8_t> request) {
   return std::min(carried, request.size() - 1);
 }
 
-bool CarriesBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
+bool CarriesBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
+                 RoutineNaming naming) {
   if (request.empty() || answer.length == 0 ||
       answer.bytes[0] != static_cast<std::uint8_t>(request[0] + 0x40)) {
     return false;
   }
   // An answer too short to carry them all is told apart by those it carries.
-  const std::size_t carried = BytesCarriedBack(request);
+  const std::size_t carried = BytesCarriedBack(request, naming);
   for (std::size_t k = 1; k <= carried && k < answer.length; ++k) {
     if (answer.bytes[k] != request[k]) return false;
   }
   return true;
 }
 
-bool CarriesAllBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
-  return answer.length > BytesCarriedBack(request) && CarriesBack(request, answer);
+bool CarriesAllBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
+                    RoutineNaming naming) {
+  return answer.length > BytesCarriedBack(request, naming) && CarriesBack(request, answer, naming);
 }
 
-bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
+bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
+                    RoutineNaming naming) {
   if (answer.length == 0 || request.empty()) return false;
   const std::uint8_t first = answer.bytes[0];
   if (first == 0xC1 || first == 0xC2 || first == 0x85) return true;
   if (first == 0x7F) return answer.length >= 2 && answer.bytes[1] == request[0];
-  return CarriesBack(request, answer);
+  return CarriesBack(request, answer, naming);
 }
 
 bool RepeatsRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {

@@ -12,26 +12,31 @@ namespace kovir {
 
 // How many bytes after the service a positive answer carries back of a request of these bytes, as
 // they were written: the identifier of what is read, written or reset, the control option of a
-// control, the routine (by local identifier, or the sub-function and the two-byte identifier).
-// What follows them in the answer is the ECU's report (a state, a status, data) and says nothing
-// of the request. Two requests that differ only past these bytes (a door motor's routine and
-// another's of the same identifier, the two values of one control) have answers alike.
-std::size_t BytesCarriedBack(std::span<const std::uint8_t> request);
+// control, the routine (by local identifier, or, where the ECU asks in that form, the sub-function
+// and the two-byte identifier: `naming`). What follows them in the answer is the ECU's report (a
+// state, a status, data) and says nothing of the request. Two requests that differ only past these
+// bytes (a door motor's routine and another's of the same identifier, the two values of one
+// control) have answers alike. A clearing of the codes carries nothing back: any answer 54
+// confirms it, whatever group the ECU names (ECUs differ in that).
+std::size_t BytesCarriedBack(std::span<const std::uint8_t> request, RoutineNaming naming);
 
 // Whether a positive answer is one to a request of these bytes: its service is the request's plus
 // 0x40, and it repeats the bytes it carries back of the request (BytesCarriedBack), as far as it
 // goes. The one rule by which every answer is paired with a request: the one in flight, a command's
 // late answer, the reading after "Стоп", an ELM327's exchanges.
-bool CarriesBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
+bool CarriesBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
+                 RoutineNaming naming);
 // The same, where the answer is long enough to carry every one of those bytes: an answer that comes
 // out of its place names its request only so.
-bool CarriesAllBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
+bool CarriesAllBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
+                    RoutineNaming naming);
 
 // Whether a complete answer answers a request of these bytes: its positive answer (CarriesBack),
 // or the negative answer 7F to the request's service, or one of the answers an ECU gives whatever
 // was asked last: the start of the communication (C1), its end (C2) and the end of the 5-baud
 // wake-up (85). A request without bytes (the adapter's own command) is answered by nothing.
-bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
+bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
+                    RoutineNaming naming);
 
 // Whether an answer carries what a request of these bytes asked for, byte for byte: its service is
 // the request's plus 0x40, and it repeats every byte of the request after the service (the
@@ -65,7 +70,7 @@ class RequestInFlight {
   }
   // Whether the answer answers the request in flight.
   bool Answers(const ReceivedAnswer& answer) const {
-    return inFlight_ && AnswersRequest(inFlight_->bytes, answer);
+    return inFlight_ && AnswersRequest(inFlight_->bytes, answer, naming_);
   }
   // The request in flight has been answered: it is the one the answer is handled for.
   void Answered() {
@@ -74,12 +79,14 @@ class RequestInFlight {
   }
   // Nothing is in flight any more (a stop, a session's end).
   void Clear() { inFlight_.reset(); }
-  // A session starts: nothing has gone out in it yet.
-  void Reset() {
+  // A session starts with the ECU that names its routines so: nothing has gone out in it yet.
+  void Reset(RoutineNaming naming) {
     const std::uint64_t set = outgoingSet_;
     *this = RequestInFlight{};
     outgoingSet_ = set;
+    naming_ = naming;
   }
+  RoutineNaming Naming() const { return naming_; }
   bool Pending() const { return inFlight_.has_value(); }
   // The request the answer being handled answers (or, while it waits, is in flight): what went
   // out last, what it is for and which command it serves. The refusal watch and the engine read
@@ -91,6 +98,7 @@ class RequestInFlight {
   std::optional<SpelledRequest> inFlight_;
   SpelledRequest answered_;
   std::uint64_t outgoingSet_ = 0;
+  RoutineNaming naming_ = RoutineNaming::CatalogueForms;
 };
 
 }  // namespace kovir

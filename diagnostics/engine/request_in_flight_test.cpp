@@ -170,9 +170,10 @@ class OneRequestInFlightTest : public testing::EngineTest {
 // A positive answer carries back of its request what the protocol's answer of that service
 // repeats: the identifier and, for the controls, the control option; the routine (by local
 // identifier that identifier alone, in the identifier form the sub-function and the two-byte
-// identifier); the reset's type; the group of codes cleared. What follows is the ECU's report
-// (a state, a status) and is never compared, so an ECU that reports a state unlike the value
-// written still answers its command, whatever the purpose of the request.
+// identifier; a user-defined ECU's routine always by its local identifier); the reset's type.
+// Nothing of a clearing of the codes: any 54 confirms it, whatever group the ECU names. What
+// follows is the ECU's report (a state, a status) and is never compared, so an ECU that reports a
+// state unlike the value written still answers its command, whatever the purpose of the request.
 TEST(AnswerRule, AnAnswerCarriesBackWhatItsServiceRepeatsAndNothingOfItsReport) {
   const Bytes closing = {0x31, 0x10, 0x14, 0x00, 0x20};
   const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
@@ -180,11 +181,14 @@ TEST(AnswerRule, AnAnswerCarriesBackWhatItsServiceRepeatsAndNothingOfItsReport) 
   const Bytes lightRead = {0x31, 0x03, 0x00, 0x02};
   const Bytes injectorsOn = {0x30, 0x01, 0x06, 0x01};
   const Bytes resetRoutine = {0x2F, 0xF1, 0x90, 0x03, 0x01};
+  const Bytes usersRoutine = {0x31, 0x01, 0xAA, 0xBB};
+  constexpr RoutineNaming User = RoutineNaming::LocalIdentifier;
   struct Case {
     const char* name;
     Bytes request;
     Bytes answer;
     bool taken;
+    RoutineNaming naming = RoutineNaming::CatalogueForms;
   };
   const std::vector<Case> cases = {
       {"a body unit's routine: 71, its identifier and the unit's state", closing,
@@ -230,15 +234,32 @@ TEST(AnswerRule, AnAnswerCarriesBackWhatItsServiceRepeatsAndNothingOfItsReport) 
       {"a reset: another type", {0x11, 0x01}, {0x51, 0x02}, false},
       {"codes cleared: their group", {0x14, 0x00, 0x00}, {0x54, 0x00, 0x00}, true},
       {"codes cleared: the service alone", {0x14, 0xFF, 0xFF, 0xFF}, {0x54}, true},
-      {"codes cleared: another group", {0x14, 0x00, 0x00}, {0x54, 0xFF, 0x00}, false},
+      {"codes cleared: the ECU names all the groups", {0x14, 0x00, 0x00}, {0x54, 0xFF, 0x00},
+       true},
+      {"codes cleared: a user ECU's request, another group named", {0x14, 0xFF, 0x00},
+       {0x54, 0x00, 0x00}, true, User},
+      {"codes cleared: a refusal of another service", {0x14, 0x00, 0x00}, {0x7F, 0x18, 0x11},
+       false},
+      {"a user ECU's local routine 01 with its options: 71 01 and the report", usersRoutine,
+       {0x71, 0x01, 0x55, 0x66, 0x77, 0x88}, true, User},
+      {"the same answer read as the catalogue's identifier form: another routine", usersRoutine,
+       {0x71, 0x01, 0x55, 0x66, 0x77, 0x88}, false},
+      {"a user ECU's local routine 01: its identifier alone", usersRoutine, {0x71, 0x01}, true,
+       User},
+      {"a user ECU's local routine 01: another local routine's answer", usersRoutine,
+       {0x71, 0x02, 0xAA, 0xBB}, false, User},
+      {"a user ECU's local routine 03: whatever options follow", {0x31, 0x03, 0x00, 0x02},
+       {0x71, 0x03, 0x00, 0x06, 0x01}, true, User},
+      {"a user ECU's control: its identifier and option as any ECU's", injectorsOn,
+       {0x70, 0x01, 0x07, 0x01}, false, User},
       {"a refusal of the service", closing, {0x7F, 0x31, 0x22}, true},
       {"the communication started, whatever was asked", closing, {0xC1, 0xEF, 0x8F}, true},
   };
   for (const Case& c : cases) {
     const ReceivedAnswer answer(c.answer);
-    EXPECT_EQ(AnswersRequest(c.request, answer), c.taken) << c.name;
+    EXPECT_EQ(AnswersRequest(c.request, answer, c.naming), c.taken) << c.name;
     if (c.answer[0] != 0x7F && c.answer[0] != 0xC1) {
-      EXPECT_EQ(CarriesBack(c.request, answer), c.taken) << c.name;
+      EXPECT_EQ(CarriesBack(c.request, answer, c.naming), c.taken) << c.name;
     }
   }
 }
@@ -285,7 +306,7 @@ TEST(AnswerRule, AnAnswerIsTakenOnlyForTheRequestItAnswers) {
   };
   for (const Case& c : cases) {
     const ReceivedAnswer answer(c.answer);
-    EXPECT_EQ(AnswersRequest(c.request, answer), c.taken) << c.name;
+    EXPECT_EQ(AnswersRequest(c.request, answer, RoutineNaming::CatalogueForms), c.taken) << c.name;
     EXPECT_EQ(RepeatsRequest(c.request, answer), c.carried) << c.name;
   }
 }

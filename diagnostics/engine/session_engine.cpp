@@ -182,16 +182,26 @@ std::optional<SpelledRequest> SessionEngine::StillWanted(SpelledRequest request)
     OutgoingIdleRequest();
     return inFlight_.Outgoing();
   }
-  if (pressed == nullptr || !pressed->replacedByClick || !press_.IsPendingWrite(request)) {
-    return request;
+  if (pressed != nullptr && pressed->replacedByClick && press_.IsPendingWrite(request)) {
+    // The click that replaces it (a key, a panel, "Стоп") came before this write: it ends now as
+    // it would have at the click (told by its true end: never written, or its write left without
+    // its answer), and the request that keeps the link up goes in its place; the click is taken
+    // right after.
+    press_.End(pressed->clickReason);
+    OutgoingIdleRequest();
+    return inFlight_.Outgoing();
   }
-  // The click that replaces it (a key, a panel, "Стоп") came before this write: it ends now as it
-  // would have at the click (told by its true end: never written, or its write left without its
-  // answer), and the request that keeps the link up goes in its place; the click is taken right
-  // after.
-  press_.End(pressed->clickReason);
-  OutgoingIdleRequest();
-  return inFlight_.Outgoing();
+  // A command whose press has ended since the write was chosen (an answer read in this wait
+  // carried it out, or told it refused) is never written again: the device would switch again.
+  // Nor is one whose moment has passed while the wait ran late (the program busy): it ends as
+  // it would have at its mark.
+  const bool command = IsUsersCommand(request.purpose) && IsPressedCommandCode(request.command);
+  if ((command && !press_.IsPendingWrite(request)) ||
+      (press_.IsPendingWrite(request) && press_.WriteDue(0) == nullptr)) {
+    OutgoingIdleRequest();
+    return inFlight_.Outgoing();
+  }
+  return request;
 }
 
 void SessionEngine::OutgoingIdleRequest() {
@@ -516,7 +526,7 @@ bool SessionEngine::PollMayCarry(const ReceivedAnswer& message) const {
       std::clamp<std::int32_t>(selected_.paramCount, 0, static_cast<std::int32_t>(ParamTableSize));
   for (std::int32_t row = 0; row < rows; ++row) {
     if (CarriesBack(selected_.params[static_cast<std::size_t>(row)].request.Request().bytes,
-                    message)) {
+                    message, inFlight_.Naming())) {
       return true;
     }
   }
@@ -574,7 +584,9 @@ void SessionEngine::Start() {
   answerTimeoutMs_ = profile.firstAnswerTimeoutMs;
   answerTimer_->SetInterval(answerTimeoutMs_);
   answerTimer_->SetEnabled(false);
-  inFlight_.Reset();
+  // The ECU's answers are paired with their requests as it names its routines.
+  inFlight_.Reset(RoutineNamingOf(profile));
+  press_.SetRoutineNaming(RoutineNamingOf(profile));
   linkFree_ = false;
   timedOutSinceWrite_ = false;
   stopClicked_ = false;

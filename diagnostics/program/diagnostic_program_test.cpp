@@ -3231,8 +3231,9 @@ TEST_F(PressedCommandTest, AStopBehindAStalledElm327ReadsUntilThePortCloses) {
 // out late, once, and is not taken for the fan's answer, whose own answer (carried out, or refused
 // twice) tells that one's end. Where it is the pump switched off (30 09 06 00), both answers read
 // alike, 70 09 06 and a state: the one in flight takes it, as the ECU answers what it was asked
-// last, so the switching off is carried out without a word and nothing more is told of the
-// switching on.
+// last, so the switching off is carried out without a word; its own answer, come after, reads
+// alike for the switching on alone of the requests still owed an answer, which is told carried
+// out late.
 TEST_F(PressedCommandTest, AnAnswerAfterTheTimeOutIsTheCommandsItRepeatsNotTheNextOnes) {
   const Bytes fuelPumpOff = {0x30, 0x09, 0x06, 0x00};
   const Bytes fanOn = {0x30, 0x0A, 0x06, 0x01};
@@ -3270,8 +3271,11 @@ TEST_F(PressedCommandTest, AnAnswerAfterTheTimeOutIsTheCommandsItRepeatsNotTheNe
             told.push_back(text);
           }
         }
-        std::vector<std::string> expected = {"ЭБУ не ответил на команду: " + on};
-        if (!alike) expected.push_back("Команда выполнена с опозданием: " + on);
+        // Switched on late: its answer, read while the next command was in flight, is taken for
+        // that one where it reads alike; the next one's own answer, come after it, then names the
+        // only command still owed an answer.
+        std::vector<std::string> expected = {"ЭБУ не ответил на команду: " + on,
+                                             "Команда выполнена с опозданием: " + on};
         if (nextRefused) {
           expected.push_back("ЭБУ отклонил команду: " + nextNamed + ": условия не выполнены");
         }
@@ -3504,9 +3508,11 @@ TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsAnswerOrInADoubleClickAreOn
 // unanswered with its answer 3.5 s late, or the sequence's own routine 31 10 00 00 00 answered
 // 3.5 s late: that late answer comes while "all doors closed" (31 10 14 00 20), pressed meanwhile,
 // is in flight. Nothing tells it from the closing's answer, and the ECU answers what it was asked
-// last: it is the closing's. The closing is carried out without a word (its own answer after it
-// says nothing more) and never written again, and the door is told nothing beyond its own first
-// end, the session running or "Стоп" clicked just after the closing's write.
+// last: it is the closing's. The closing is carried out without a word and never written again.
+// Its own answer after it is read out of its place: the closing has been answered, so of the
+// requests still owed an answer only the door reads alike, and the door is told carried out late;
+// the sequence's poll names no command, and after "Стоп" clicked just after the closing's write
+// the reading has ended.
 TEST_F(PressedCommandTest, ALateAnswerOfAnotherRoutineOfTheSameIdentifierIsTheRoutineInFlights) {
   const std::string doorItem = "Управление моторедуктором двери водителя (открыть)";
   const std::string closeItem = "Управление всеми моторедуктороми дверей (закрыть)";
@@ -3574,7 +3580,13 @@ TEST_F(PressedCommandTest, ALateAnswerOfAnotherRoutineOfTheSameIdentifierIsTheRo
             program->StartOrStop();
           }
           for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
-          const std::vector<std::string> expected = c.doorTold;
+          std::vector<std::string> expected = c.doorTold;
+          // The closing's own answer, come after the door's was taken for it, reads alike for the
+          // door alone of the requests still owed an answer: the door was carried out late. A
+          // stop has ended the reading by then, and the sequence's poll names no command.
+          if (closingAnswered && !stop && c.late != Late::Poll) {
+            expected.push_back("Команда выполнена с опозданием: " + door);
+          }
           std::vector<std::string> told;
           for (const std::string& text : shown.errors) {
             if (text.find(doorItem) != std::string::npos ||
