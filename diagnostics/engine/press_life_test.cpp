@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagnostics/engine/engine_test_fixture.h"
+#include "testing/command_answers.h"
 #include "testing/manual_clock.h"
 
 namespace kovir {
@@ -635,6 +636,115 @@ TEST_F(PressLifeTest, AWrittenPressEndsAtItsLifeMark) {
     }
     watching.End(NotWrittenLinkStopped);
     watching.SettleReplaced(nullptr);
+  }
+}
+
+// A positive answer out of its place names the command told refused or unanswered whose request it
+// carries back, where no other request still owed an answer reads alike: one written and not
+// answered since, or another command told so. A request answered already, however alike, makes
+// nothing ambiguous. The body unit's routines (31 10 ..., answered 71 10 and the unit's state) and
+// type 100's relay (30 0A 06 01 and 00, answered 70 0A 06 and its state).
+TEST_F(PressLifeTest, ALatePositiveNamesTheOneCommandStillOwedAnAnswer) {
+  const Bytes door = {0x31, 0x10, 0x11, 0x00, 0x20};
+  const Bytes closing = {0x31, 0x10, 0x14, 0x00, 0x20};
+  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+  const Bytes blockPoll = {0x21, 0x30};
+  const Bytes fanOn = {0x30, 0x0A, 0x06, 0x01};
+  const Bytes fanOff = {0x30, 0x0A, 0x06, 0x00};
+  const Bytes unitsState = {0x71, 0x10, 0x00, 0x00, 0x01, 0x01};
+  // A request written before the owed command's press: answered or not, written again after its
+  // answer, or a press of its own told unanswered.
+  struct Earlier {
+    Bytes request;
+    bool answered = true;
+    bool writtenAgain = false;
+    bool toldUnanswered = false;
+  };
+  struct Case {
+    const char* name;
+    Bytes owed;  // the command told refused (or unanswered)
+    std::vector<Earlier> earlier;
+    Bytes late;
+    bool toldLate;
+  };
+  const std::vector<Case> cases = {
+      {"another routine of the unit answered before", door, {{closing}}, unitsState, true},
+      {"the sequence's routine polled and answered", door, {{routinePoll}}, unitsState, true},
+      {"only requests of another service unanswered", door, {{blockPoll, false}}, unitsState,
+       true},
+      {"another routine written and not answered", door, {{closing, false}}, unitsState, false},
+      {"the sequence's routine written and not answered", door, {{routinePoll, false}},
+       unitsState, false},
+      {"another routine answered, then written again", door, {{closing, true, true}}, unitsState,
+       false},
+      {"another routine's press told unanswered", door, {{closing, false, false, true}},
+       unitsState, false},
+      {"the answer of another local routine", door, {{closing}}, {0x71, 0x11, 0x00, 0x00},
+       false},
+      {"the relay's other key answered before", fanOff, {{fanOn}}, {0x70, 0x0A, 0x06, 0x01},
+       true},
+      {"the relay's other key written and not answered", fanOff, {{fanOn, false}},
+       {0x70, 0x0A, 0x06, 0x01}, false},
+  };
+  const auto commandOf = [](const Bytes& request, const std::string& item) {
+    PressedCommand command = PressedFuelPumpOn();
+    command.request.bytes = request;
+    command.item = item;
+    return command;
+  };
+  const auto writeOf = [](const PressedCommand& command) {
+    SpelledRequest write = PressWriteOf(command);
+    write.bytes = command.request.bytes;
+    return write;
+  };
+  const auto positive = [](const Bytes& request) {
+    return ReceivedAnswer(testing::CommandAnswer(request[0] == 0x31 ? 140 : 100, request));
+  };
+  for (const bool refused : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (refused ? ", told refused" : ", told unanswered"));
+      Session fresh;
+      testing::RecordingObserver seen;
+      PressLife owed{fresh, seen, clock};
+      for (const Earlier& e : c.earlier) {
+        const PressedCommand command = commandOf(e.request, "Другая команда");
+        const SpelledRequest write = writeOf(command);
+        if (e.toldUnanswered) owed.Take(command, false);
+        owed.Written(write);
+        if (e.answered) owed.Answered(write, positive(e.request), false);
+        if (e.writtenAgain) owed.Written(write);
+        if (e.toldUnanswered) {
+          owed.Written(write);
+          owed.TimedOut(&write);
+          owed.TimedOut(&write);
+        }
+      }
+      // The polls go on between.
+      const SpelledRequest poll{"21 30", blockPoll, RequestPurpose::RowPoll, 0};
+      owed.Written(poll);
+      owed.Answered(poll, ReceivedAnswer(Bytes{0x61, 0x30, 0x00}), false);
+      const PressedCommand command = commandOf(c.owed, "Команда");
+      owed.Take(command, false);
+      const SpelledRequest write = writeOf(command);
+      owed.Written(write);
+      if (refused) owed.Answered(write, ReceivedAnswer(Bytes{0x7F, c.owed[0], 0x22}), false);
+      owed.Written(write);
+      owed.TimedOut(&write);
+      if (!refused) owed.TimedOut(&write);
+      owed.Written(poll);
+      owed.Answered(poll, ReceivedAnswer(Bytes{0x61, 0x30, 0x00}), false);
+      owed.MessageHeard(ReceivedAnswer(c.late));
+      std::vector<std::string> told;
+      for (const auto& [purpose, text] : seen.refusals) {
+        if (text.find("Команда (") != std::string::npos) told.push_back(text);
+      }
+      const std::string naming = "Команда (Включить устройство)";
+      std::vector<std::string> expected = {
+          refused ? "ЭБУ отклонил команду: " + naming + ": условия не выполнены"
+                  : "ЭБУ не ответил на команду: " + naming};
+      if (c.toldLate) expected.push_back("Команда выполнена с опозданием: " + naming);
+      EXPECT_EQ(told, expected);
+    }
   }
 }
 

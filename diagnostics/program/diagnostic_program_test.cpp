@@ -3451,6 +3451,233 @@ TEST_F(PressedCommandTest, ALateAnswerBetweenAWriteAndItsEchoIsStillTold) {
   }
 }
 
+// "СБРОС" of type 100's codes (14 00 00) on every adapter, the ECU confirming the clearing as ECUs
+// differ in doing: naming the group asked (54 00 00), naming all the groups (54 FF 00), or with
+// its service alone (54). Any 54 confirms it: written once, carried out once, told nothing.
+TEST_F(PressedCommandTest, AnyAnswer54ConfirmsTheClearingOnEveryAdapter) {
+  const Bytes clear = {0x14, 0x00, 0x00};
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    for (const Bytes& answer : {Bytes{0x54, 0x00, 0x00}, Bytes{0x54, 0xFF, 0x00}, Bytes{0x54}}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", answered " + HexBytes(answer));
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      ecu->replies[clear] = answer;
+      // "СБРОС" is taken once the visit's codes are listed.
+      program->ShowTroubleCodes();
+      for (int ms = 0; ms < 10000 && !program->KeyWritesForTheChoice(Command::ClearCodes);
+           ms += 10) {
+        clock.AdvanceMs(10);
+      }
+      ASSERT_TRUE(program->KeyWritesForTheChoice(Command::ClearCodes)) << ecu->Story();
+      std::size_t carriedOut = 0;
+      ecu->carriedOut = [&](const Bytes& data) { carriedOut += data == clear; };
+      program->PostCommand(Command::ClearCodes);
+      for (int ms = 0; ms < 3000 && ecu->Heard(clear) == 0; ms += 10) clock.AdvanceMs(10);
+      // Past the answer time-out after the write and the press's 5 s.
+      for (int ms = 0; ms < 6000; ms += 10) clock.AdvanceMs(10);
+      ecu->carriedOut = nullptr;
+      EXPECT_EQ(ecu->Heard(clear), 1u) << ecu->Story();
+      EXPECT_EQ(carriedOut, 1u) << ecu->Story();
+      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+      EXPECT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front() << ecu->Story();
+      EndCase();
+    }
+  }
+}
+
+// A user-defined ECU (type 999) whose list polls block 21 05 and local routines 01-03 with
+// options of the user's own (31 01 AA BB, 31 02 CC, 31 03 00 02), the ECU answering each routine
+// 71, its local identifier and its report, as the protocol names local routines: on every adapter
+// each answer is taken and decoded (85, 102 and 119 from the report's first byte), the ECU is never
+// told silent and never started again, and nothing is told.
+TEST_F(PressedCommandTest, AUserEcusLocalRoutinesArePairedByTheirIdentifierOnEveryAdapter) {
+  const Bytes routine1 = {0x31, 0x01, 0xAA, 0xBB};
+  const Bytes routine2 = {0x31, 0x02, 0xCC};
+  const Bytes routine3 = {0x31, 0x03, 0x00, 0x02};
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    std::filesystem::remove_all(home / "USER_ECU");
+    home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;4;0;18 00;14 00;\r\n");
+    // Each row is the first byte of its answer's report (b[2]).
+    home.Write("USER_ECU/0.dt",
+               "0;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n1;31 01 AA BB;2;0;-1;0;0;-1;0;2;7101;\r\n"
+               "2;31 02 CC;2;0;-1;0;0;-1;0;2;7102;\r\n3;31 03 00 02;2;0;-1;0;0;-1;0;2;7103;\r\n");
+    home.Write("USER_ECU/0.err", "");
+    std::string rec;
+    for (const char* name : {"U0", "U1", "U2", "U3"}) {
+      rec += testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "", .unit = "",
+                                        .max = 0, .min = 0, .request = ""});
+    }
+    home.Write("USER_ECU/0.rec", rec);
+    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
+                                    "\r\nTYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\nTYPE_ADAPTER=" +
+                                    std::to_string(StoredAdapterKind(adapter)) + "\r\n");
+    MakeProgram();
+    MakeSteeredEcu(adapter, 999);
+    ecu->writtenAsCommand = [](const Bytes&) { return false; };  // the list's own polls
+    ecu->replies[{0x21, 0x05}] = {0x61, 0x05, 0x7B, 0x40, 0x1F};
+    ecu->replies[routine1] = {0x71, 0x01, 0x55, 0x66, 0x77, 0x88};
+    ecu->replies[routine2] = {0x71, 0x02, 0x66, 0x01};
+    ecu->replies[routine3] = {0x71, 0x03, 0x77, 0x00, 0x06};
+    ASSERT_EQ(program->Open(), std::vector<std::string>{});
+    ASSERT_EQ(program->Selection().paramCount, 4);
+    program->ShowParameters();
+    program->StartOrStop();
+    for (int ms = 0; ms < 10000; ms += 50) {
+      clock.AdvanceMs(50);
+      ASSERT_NE(shown.linkStatus, NoEcuAnswerText) << "at " << ms << " ms" << ecu->Story();
+    }
+    const ParamTable& rows = program->Selection().params;
+    EXPECT_EQ(rows[0].value, 123.0F) << ecu->Story();
+    EXPECT_EQ(rows[1].value, 85.0F) << ecu->Story();
+    EXPECT_EQ(rows[2].value, 102.0F) << ecu->Story();
+    EXPECT_EQ(rows[3].value, 119.0F) << ecu->Story();
+    for (const Bytes& routine : {routine1, routine2, routine3}) {
+      EXPECT_GT(ecu->Heard(routine), 5u) << HexBytes(routine) << ecu->Story();
+    }
+    if (adapter == AdapterKind::KLine) {
+      EXPECT_EQ(ecu->Heard(Bytes{0x81}), 1u) << "started again" << ecu->Story();
+    }
+    EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+    EndCase();
+  }
+}
+
+// The comfort unit's courtesy light switched on (31 01 00 02 01) on the K-line, its ECU slower than
+// the answer time-out and asking no wait: the write gets no answer in its time, and its positive
+// answer (71 01 00 02, with or without a status byte) reaches the tester while the repeat is
+// written, before the repeat's echo; the ECU gives the repeat no answer. That answer is the first
+// write's: the command is carried out, told nothing, and never written a third time.
+TEST_F(PressedCommandTest, APositiveBeforeTheEchoOfTheCommandsOwnRepeatCarriesItOut) {
+  const Bytes lightOn = {0x31, 0x01, 0x00, 0x02, 0x01};
+  const std::string option = "Включение плафона после выключении зажигания";
+  for (const int status : {-1, 0x00}) {
+    SCOPED_TRACE(status < 0 ? "no status byte" : "a status byte");
+    shown.errors.clear();
+    StartPolling(143, AdapterKind::KLine);
+    if (HasFatalFailure()) return;
+    ecu->commandAnswersToLose = 2;
+    // The frame written after the command's first write is its repeat: the line is silent between.
+    bool firstWritten = false;
+    bool delivered = false;
+    ecu->commandHeard = [&](const Bytes& data) { firstWritten = firstWritten || data == lightOn; };
+    ecu->beforeEcho = [&] {
+      if (!firstWritten || delivered) return;
+      delivered = true;
+      ecu->DeliverMessage(testing::CommandAnswer(143, lightOn, 0, status));
+    };
+    ConfigurationChoice choice;
+    choice.option = option;
+    choice.switchedOn = true;
+    program->ChooseConfigurationOption(choice);
+    program->WriteConfiguration();
+    for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+    ASSERT_TRUE(delivered) << ecu->Story();
+    EXPECT_EQ(ecu->Heard(lightOn), 2u) << "the write and its repeat" << ecu->Story();
+    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+    for (const std::string& text : shown.errors) {
+      EXPECT_EQ(text.find(option), std::string::npos) << text << ecu->Story();
+    }
+    ecu->beforeEcho = nullptr;
+    ecu->commandHeard = nullptr;
+    EndCase();
+  }
+}
+
+// The courtesy light switched on, on the K-line (whose repeat after a silence is the command's):
+// its first write gets no answer in its time, its repeat is refused (7F 31 22), and while the link
+// waits to write the repeat after the refusal, the first write's positive answer arrives, with or
+// without a status byte. The command is carried out: never written a third time, told nothing.
+TEST_F(PressedCommandTest, ACommandCarriedOutInTheWaitBeforeItsRepeatIsNotWrittenAgain) {
+  const Bytes lightOn = {0x31, 0x01, 0x00, 0x02, 0x01};
+  const std::string option = "Включение плафона после выключении зажигания";
+  for (const int status : {-1, 0x00}) {
+    SCOPED_TRACE(status < 0 ? "no status byte" : "a status byte");
+    shown.errors.clear();
+    StartPolling(143, AdapterKind::KLine);
+    if (HasFatalFailure()) return;
+    ecu->commandAnswersToLose = 1;
+    ecu->commandHeard = [&](const Bytes& data) {
+      if (data == lightOn && ecu->Heard(lightOn) == 2) ecu->commandsToRefuse = 1;
+    };
+    bool delivered = false;
+    ecu->answerArrived = [&](const Bytes& request, bool positive) {
+      if (request != lightOn || positive || delivered) return;
+      delivered = true;
+      // Within the wait before the next write (its send wait is 200 ms).
+      clock.Defer(60, [&] {
+        ecu->DeliverMessage(testing::CommandAnswer(143, lightOn, 0, status));
+      });
+    };
+    ConfigurationChoice choice;
+    choice.option = option;
+    choice.switchedOn = true;
+    program->ChooseConfigurationOption(choice);
+    program->WriteConfiguration();
+    for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+    ASSERT_TRUE(delivered) << ecu->Story();
+    EXPECT_EQ(ecu->Heard(lightOn), 2u) << "the write and its repeat" << ecu->Story();
+    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+    for (const std::string& text : shown.errors) {
+      EXPECT_EQ(text.find(option), std::string::npos) << text << ecu->Story();
+    }
+    ecu->answerArrived = nullptr;
+    ecu->commandHeard = nullptr;
+    EndCase();
+  }
+}
+
+// The fuel pump switched on while the program runs late: the wait before a write of it (its
+// first write, its repeat after a refusal, its repeat after a silence) ends past the press's mark
+// for that write (3 s from the click for the first, 5 s for any), the clock having moved on in the
+// wait. The write is not made, and the press ends once, as it would have at its mark.
+TEST_F(PressedCommandTest, AWriteWhoseWaitEndsPastItsPresssMarkIsNotMade) {
+  const std::string naming = FuelPumpItem + " (Включить устройство)";
+  enum class Wait { FirstWrite, RepeatAfterARefusal, RepeatAfterASilence };
+  struct Case {
+    const char* name;
+    Wait wait;
+    std::uint32_t lateMs;  // how long the program is held in the wait
+    std::size_t written;
+    std::string told;
+  };
+  const std::vector<Case> cases = {
+      {"its first write", Wait::FirstWrite, 3100, 0,
+       "Команда не выполнена, связь занята медленным ответом ЭБУ: " + naming},
+      {"its repeat after a refusal", Wait::RepeatAfterARefusal, 5100, 1,
+       "ЭБУ отклонил команду: " + naming + ": условия не выполнены"},
+      {"its repeat after a silence", Wait::RepeatAfterASilence, 2100, 1,
+       "ЭБУ не ответил на команду: " + naming},
+  };
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + c.name);
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      if (c.wait == Wait::RepeatAfterARefusal) ecu->commandsToRefuse = 1;
+      if (c.wait == Wait::RepeatAfterASilence) ecu->commandAnswersToLose = 1;
+      Pick(FuelPumpItem);
+      PressWhileAPollIsInFlight(Command::ActuatorOn);
+      // The wait before the write in question.
+      if (c.wait != Wait::FirstWrite) {
+        for (int ms = 0; ms < 3000 && ecu->Heard(FuelPumpOn) == 0; ++ms) clock.AdvanceMs(1);
+        ASSERT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
+        clock.AdvanceMs(1);
+      }
+      for (int ms = 0; ms < 4000 && !CommandDue(); ++ms) clock.AdvanceMs(1);
+      ASSERT_TRUE(CommandDue()) << ecu->Story();
+      clock.Block(std::chrono::milliseconds(c.lateMs));
+      for (int ms = 0; ms < 8000; ms += 10) clock.AdvanceMs(10);
+      EXPECT_EQ(ecu->Heard(FuelPumpOn), c.written) << ecu->Story();
+      EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{c.told}) << ecu->Story();
+      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+      EndCase();
+    }
+  }
+}
+
 // Two clicks of one key 5, 30, 150 and 300 ms apart (within the desktop's double-click interval,
 // 400 ms by default) or 700 ms apart, at every phase of the poll, on every adapter: a second click
 // before the command went out is the same press, carried out once and never told "выбрана другая
