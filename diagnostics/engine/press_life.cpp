@@ -383,6 +383,12 @@ bool PressLife::ReadsAlikeForAnother(const PressedCommand& pressed,
          std::ranges::any_of(toldNotCarriedOut_, pressAlike);
 }
 
+bool PressLife::CarriesBackAWrittenRequest(const ReceivedAnswer& answer) const {
+  return std::ranges::any_of(writtenRequests_, [&](const WrittenRequest& written) {
+    return CarriesBack(written.bytes, answer, naming_);
+  });
+}
+
 void PressLife::NoLongerOwed(const std::vector<std::uint8_t>& request) {
   const auto known = std::ranges::find(writtenRequests_, request, &WrittenRequest::bytes);
   if (known != writtenRequests_.end()) known->owed = false;

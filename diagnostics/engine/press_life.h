@@ -140,6 +140,9 @@ class PressLife {
     toldNotCarriedOut_.clear();
     writtenRequests_.clear();
   }
+  // Whether a positive answer could be the answer of a request written in this session (it
+  // carries back what its service's answer carries of it): a late one, maybe.
+  bool CarriesBackAWrittenRequest(const ReceivedAnswer& answer) const;
   // Whether `request` is the write of the pending or the replaced press whose exchange is still
   // open (written, its outcome not come).
   bool IsOpenWrite(const SpelledRequest& request) const;

@@ -44,6 +44,10 @@ std::string RequestRefusedText(std::uint8_t code) {
   return "ЭБУ отклонил запрос: " + RefusalReasonText(code);
 }
 
+std::string RequestAnsweredOtherwiseText(std::span<const std::uint8_t> request) {
+  return "Ответ ЭБУ не соответствует запросу: " + PlainText(request, true);
+}
+
 namespace {
 
 // A request whose refusal the user is told: a command of the user, a link of the identification.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ std::string CommandUnansweredText(std::string_view naming);
 std::string IdentificationUnansweredText();
 // "ЭБУ отклонил запрос: <reason>": the ECU refuses the requests the panel polls by itself.
 std::string RequestRefusedText(std::uint8_t code);
+// "Ответ ЭБУ не соответствует запросу: <request>": the ECU answers a row's request of a
+// user-defined ECU with an answer of its service that names something else than the request.
+std::string RequestAnsweredOtherwiseText(std::span<const std::uint8_t> request);
 
 // The negative answers to the user's commands and to the identification chain. An ECU that
 // refuses a request refuses it again: without this the request would go out after every

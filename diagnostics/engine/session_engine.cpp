@@ -596,6 +596,7 @@ void SessionEngine::Start() {
   press_.ForgetWatched();
   ForgetUnansweredWrites();
   panelRefusalsInARow_ = 0;
+  answeredOtherwise_.clear();
   session_.TesterAddress = profile.testerAddress;
   if (profile.userDefined) {
     const auto index = static_cast<std::size_t>(
@@ -776,6 +777,10 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   // ECU for good. It is left, and the answer time-out runs on. So is the late positive answer of
   // another command (one told unanswered, or replaced), however its service matches: it is told
   // as that command's.
+  if (!TakesAnswer(answer) && AnswersTheRowOtherwise(answer)) {
+    RowAnsweredOtherwise(answer);
+    return true;
+  }
   if (!TakesAnswer(answer)) {
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
     // A link that stopped the answer time-out for what it took to be an answer lets it run
@@ -943,6 +948,48 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
       }
       break;
   }
+  SendNextRequest(answer, verdict);
+}
+
+bool SessionEngine::AnswersTheRowOtherwise(const ReceivedAnswer& answer) const {
+  if (session_.LinkActive != 1 || !selected_.ecuType.Row().userDefined || !inFlight_.Pending()) {
+    return false;
+  }
+  const SpelledRequest& asked = inFlight_.Current();
+  return asked.purpose == RequestPurpose::RowPoll && asked.AsksTheEcu() && answer.length > 0 &&
+         answer.bytes[0] == static_cast<std::uint8_t>(asked.bytes[0] + 0x40) &&
+         !press_.CarriesBackAWrittenRequest(answer);
+}
+
+void SessionEngine::RowAnsweredOtherwise(const ReceivedAnswer& answer) {
+  const std::vector<std::uint8_t> asked = inFlight_.Current().bytes;
+  env_.log.Line(LogMarker::Dropped, "an answer that names another request than the one in flight");
+  ++answersTaken_;
+  ForgetUnansweredWrites();
+  press_.Answered(inFlight_.Current(), answer, false);
+  inFlight_.Answered();
+  answerTimer_->SetEnabled(false);
+  answerTimer_->SetInterval(answerTimeoutMs_);
+  firstRequestTimer_->SetEnabled(false);
+  watchdogTimer_->SetEnabled(false);
+  waitingAfterPending_ = false;
+  answered_ = true;
+  silent_ = false;
+  env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
+  // The ECU answers, but not what the row asks: the row holds no reading of it.
+  MarkRowsOfAnsweredRequest(true);
+  if (std::ranges::find(session_.RefusedThisRound, asked) == session_.RefusedThisRound.end()) {
+    session_.RefusedThisRound.push_back(asked);
+  }
+  if (std::ranges::find(answeredOtherwise_, asked) == answeredOtherwise_.end()) {
+    answeredOtherwise_.push_back(asked);
+    env_.observer.ShowError(RequestAnsweredOtherwiseText(asked));
+  }
+  // No answer of the row's request is carried: the poll goes on as after a refusal.
+  SendNextRequest(ReceivedAnswer{}, RefusalWatch::Verdict::None);
+}
+
+void SessionEngine::SendNextRequest(const ReceivedAnswer& answer, RefusalWatch::Verdict verdict) {
   // A command pressed while the answer was awaited goes out next, and a refused one goes out
   // again, unless that would be past its time (3 s from the press for its first write, 5 s for
   // any): then it ends.

@@ -227,6 +227,17 @@ class SessionEngine final : private LinkHost {
   // The answer's next request: chosen by the answer and what the refusal watch made of it, then
   // sent by the link.
   void ContinueAfterAnswer(const ReceivedAnswer& answer, RefusalWatch::Verdict verdict);
+  // The part of it that chooses the next request and has the link send it.
+  void SendNextRequest(const ReceivedAnswer& answer, RefusalWatch::Verdict verdict);
+  // Whether a complete answer that does not answer the request in flight is all the same the ECU's
+  // answer to a user-defined ECU's row: a positive answer of that request's service that carries
+  // back no request written in this session (so it is no late answer of one), the ECU naming
+  // otherwise what the user's list asks.
+  bool AnswersTheRowOtherwise(const ReceivedAnswer& answer) const;
+  // Such an answer ends the request's exchange: its rows are passed over for the round as a
+  // refused block's are, shown as not given, the poll goes on, and the user is told once in the
+  // session for each request.
+  void RowAnsweredOtherwise(const ReceivedAnswer& answer);
   // The command or the identification request that the ECU refused twice, or kept asking to
   // wait for, ends; the user is told.
   void EndRefused(RefusalWatch::Verdict verdict);
@@ -390,6 +401,8 @@ class SessionEngine final : private LinkHost {
   RequestInFlight inFlight_;
   std::uint32_t answerTimeoutMs_ = 3000;  // the answer time-out outside a "response pending"
   int panelRefusalsInARow_ = 0;  // the panel's own requests refused with no answer between
+  // The rows' requests the ECU has answered otherwise in this session: each is told once.
+  std::vector<std::vector<std::uint8_t>> answeredOtherwise_;
   std::deque<std::string> heldMessages_;  // shown first, then the rest in turn
   // When the last box of held messages was closed (nothing: none was in this run).
   std::optional<std::uint32_t> heldMessagesClosedAtMs_;

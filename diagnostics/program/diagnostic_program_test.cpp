@@ -3490,22 +3490,27 @@ TEST_F(PressedCommandTest, AnyAnswer54ConfirmsTheClearingOnEveryAdapter) {
 // options of the user's own (31 01 AA BB, 31 02 CC, 31 03 00 02), the ECU answering each routine
 // 71, its local identifier and its report, as the protocol names local routines: on every adapter
 // each answer is taken and decoded (85, 102 and 119 from the report's first byte), the ECU is never
-// told silent and never started again, and nothing is told.
-TEST_F(PressedCommandTest, AUserEcusLocalRoutinesArePairedByTheirIdentifierOnEveryAdapter) {
+// told silent and never started again. A fifth row (31 04 AA) the ECU answers with another
+// routine's answer (71 05 11): that row shows no value, the others are polled as often, and the
+// user is told once "Ответ ЭБУ не соответствует запросу: 31 04 AA".
+TEST_F(PressedCommandTest, AUserEcusRoutinesArePairedByTheirLocalIdentifierAndARowAnsweredOtherwiseIsTold) {
   const Bytes routine1 = {0x31, 0x01, 0xAA, 0xBB};
   const Bytes routine2 = {0x31, 0x02, 0xCC};
   const Bytes routine3 = {0x31, 0x03, 0x00, 0x02};
+  const Bytes answeredOtherwise = {0x31, 0x04, 0xAA};
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
     SCOPED_TRACE(AdapterName(adapter));
     std::filesystem::remove_all(home / "USER_ECU");
-    home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;4;0;18 00;14 00;\r\n");
+    shown.errors.clear();
+    home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;5;0;18 00;14 00;\r\n");
     // Each row is the first byte of its answer's report (b[2]).
     home.Write("USER_ECU/0.dt",
                "0;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n1;31 01 AA BB;2;0;-1;0;0;-1;0;2;7101;\r\n"
-               "2;31 02 CC;2;0;-1;0;0;-1;0;2;7102;\r\n3;31 03 00 02;2;0;-1;0;0;-1;0;2;7103;\r\n");
+               "2;31 02 CC;2;0;-1;0;0;-1;0;2;7102;\r\n3;31 03 00 02;2;0;-1;0;0;-1;0;2;7103;\r\n"
+               "4;31 04 AA;2;0;-1;0;0;-1;0;2;7104;\r\n");
     home.Write("USER_ECU/0.err", "");
     std::string rec;
-    for (const char* name : {"U0", "U1", "U2", "U3"}) {
+    for (const char* name : {"U0", "U1", "U2", "U3", "U4"}) {
       rec += testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "", .unit = "",
                                         .max = 0, .min = 0, .request = ""});
     }
@@ -3520,8 +3525,9 @@ TEST_F(PressedCommandTest, AUserEcusLocalRoutinesArePairedByTheirIdentifierOnEve
     ecu->replies[routine1] = {0x71, 0x01, 0x55, 0x66, 0x77, 0x88};
     ecu->replies[routine2] = {0x71, 0x02, 0x66, 0x01};
     ecu->replies[routine3] = {0x71, 0x03, 0x77, 0x00, 0x06};
+    ecu->replies[answeredOtherwise] = {0x71, 0x05, 0x11};
     ASSERT_EQ(program->Open(), std::vector<std::string>{});
-    ASSERT_EQ(program->Selection().paramCount, 4);
+    ASSERT_EQ(program->Selection().paramCount, 5);
     program->ShowParameters();
     program->StartOrStop();
     for (int ms = 0; ms < 10000; ms += 50) {
@@ -3533,13 +3539,16 @@ TEST_F(PressedCommandTest, AUserEcusLocalRoutinesArePairedByTheirIdentifierOnEve
     EXPECT_EQ(rows[1].value, 85.0F) << ecu->Story();
     EXPECT_EQ(rows[2].value, 102.0F) << ecu->Story();
     EXPECT_EQ(rows[3].value, 119.0F) << ecu->Story();
-    for (const Bytes& routine : {routine1, routine2, routine3}) {
+    EXPECT_FALSE(rows[4].read) << ecu->Story();
+    for (const Bytes& routine : {routine1, routine2, routine3, answeredOtherwise}) {
       EXPECT_GT(ecu->Heard(routine), 5u) << HexBytes(routine) << ecu->Story();
+      EXPECT_LE(ecu->Heard(routine), ecu->Heard({0x21, 0x05}) + 1) << HexBytes(routine);
     }
     if (adapter == AdapterKind::KLine) {
       EXPECT_EQ(ecu->Heard(Bytes{0x81}), 1u) << "started again" << ecu->Story();
     }
-    EXPECT_TRUE(shown.errors.empty()) << shown.errors.front();
+    EXPECT_EQ(shown.errors,
+              std::vector<std::string>{"Ответ ЭБУ не соответствует запросу: 31 04 AA"});
     EndCase();
   }
 }
