@@ -43,9 +43,9 @@ std::size_t BytesCarriedBack(std::span<const std::uint8_t> request, RoutineNamin
                 // bytes), then the status
       carried = RoutineByIdentifier(request, naming) ? 3 : 1;
       break;
-    default:  // the codes cleared (54, and a group that ECUs name differently, or none), the codes
-              // read (58, 59, 53, 57: the codes), the tester present (7E), the
-              // communication's start and end (C1, C2): nothing of the request
+    default:  // the codes cleared (54, then a group ECUs name differently, or none), the codes
+              // read (58, 59, 53, 57: the codes), the tester present (7E), the communication's
+              // start and end (C1, C2): nothing of the request
       carried = 0;
       break;
   }

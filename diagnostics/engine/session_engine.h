@@ -114,7 +114,13 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // paired by what its service carries back of the request (CarriesBack): a late positive answer of
 // another request written in the session (a poll's, or a command's told refused, unanswered or
 // replaced) that does not carry back the one in flight is never taken for it, and a command's is
-// told as that command's; one that reads alike for both is the one in flight's. What
+// told as that command's; one that reads alike for both is the one in flight's. Out of its
+// place, a positive answer names a press only where no other request still owed an answer reads
+// alike. Any 54 confirms a clearing; a user-defined ECU's routines are paired by their local
+// identifier, and its row answered with an answer of its service that carries back no request
+// written is passed over for the round and told once. A command whose press an answer read in a
+// wait has ended is not written at that wait's end, nor is a write whose press's mark has passed
+// meanwhile (the press ends as at its mark). What
 // the port brings during a send wait is read before the write; a write the port refuses is no
 // write; every write's answer time runs from it. A routine an actuator key starts ends at the ECU's
 // positive answer to it, as a configuration write or a reset does.
