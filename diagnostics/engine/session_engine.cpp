@@ -804,21 +804,8 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   if (pressEnded) press_.EndedWriteAnswered(inFlight_.Current(), answer);
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
-  waitingAfterPending_ = pending;
-  if (!pending) inFlight_.Answered();
-  answerTimer_->SetEnabled(false);
-  firstRequestTimer_->SetEnabled(false);
-  watchdogTimer_->SetEnabled(false);
-  keepAliveTimer_->SetEnabled(false);
   session_.NewData = 1;
-  answered_ = true;
-  silent_ = false;
-  if (pending) {
-    env_.observer.ShowLinkStatus(EcuAsksToWaitText);
-  } else {
-    answerTimer_->SetInterval(answerTimeoutMs_);
-    env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
-  }
+  EcuAnswered(pending);
   // The detection answer is neither decoded nor answered: the restart follows.
   if (DetectEngineController(answer, measures)) return true;
   // Only the pressed command's own answer gives its outcome. While one is pending, an answer to
@@ -902,13 +889,7 @@ void SessionEngine::EndRefused(RefusalWatch::Verdict verdict) {
 void SessionEngine::PanelRequestRefused(const ReceivedAnswer& answer) {
   // The rows of a refused block are passed over for the rest of the polling round, so the other
   // blocks keep their rate; they show as not read.
-  MarkRowsOfAnsweredRequest(true);
-  const std::vector<std::uint8_t>& request = inFlight_.Current().bytes;
-  if (!request.empty() && std::find(session_.RefusedThisRound.begin(),
-                                    session_.RefusedThisRound.end(),
-                                    request) == session_.RefusedThisRound.end()) {
-    session_.RefusedThisRound.push_back(request);
-  }
+  PassOverRowsOfAnsweredRequest();
   // Refused again with nothing answered between: the ECU refuses what the panel asks, which the
   // status bar says rather than that the link is well.
   if (++panelRefusalsInARow_ >= 2 && answer.length >= 3) {
@@ -961,26 +942,33 @@ bool SessionEngine::AnswersTheRowOtherwise(const ReceivedAnswer& answer) const {
          !press_.CarriesBackAWrittenRequest(answer);
 }
 
+void SessionEngine::EcuAnswered(bool asksToWait) {
+  // The request stays in flight while the ECU asks for time, and a longer wait starts.
+  waitingAfterPending_ = asksToWait;
+  if (!asksToWait) inFlight_.Answered();
+  answerTimer_->SetEnabled(false);
+  firstRequestTimer_->SetEnabled(false);
+  watchdogTimer_->SetEnabled(false);
+  keepAliveTimer_->SetEnabled(false);
+  answered_ = true;
+  silent_ = false;
+  if (asksToWait) {
+    env_.observer.ShowLinkStatus(EcuAsksToWaitText);
+  } else {
+    answerTimer_->SetInterval(answerTimeoutMs_);
+    env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
+  }
+}
+
 void SessionEngine::RowAnsweredOtherwise(const ReceivedAnswer& answer) {
   const std::vector<std::uint8_t> asked = inFlight_.Current().bytes;
   env_.log.Line(LogMarker::Dropped, "an answer that names another request than the one in flight");
   ++answersTaken_;
   ForgetUnansweredWrites();
   press_.Answered(inFlight_.Current(), answer, false);
-  inFlight_.Answered();
-  answerTimer_->SetEnabled(false);
-  answerTimer_->SetInterval(answerTimeoutMs_);
-  firstRequestTimer_->SetEnabled(false);
-  watchdogTimer_->SetEnabled(false);
-  waitingAfterPending_ = false;
-  answered_ = true;
-  silent_ = false;
-  env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
   // The ECU answers, but not what the row asks: the row holds no reading of it.
-  MarkRowsOfAnsweredRequest(true);
-  if (std::ranges::find(session_.RefusedThisRound, asked) == session_.RefusedThisRound.end()) {
-    session_.RefusedThisRound.push_back(asked);
-  }
+  PassOverRowsOfAnsweredRequest();
+  EcuAnswered(false);
   if (std::ranges::find(answeredOtherwise_, asked) == answeredOtherwise_.end()) {
     answeredOtherwise_.push_back(asked);
     env_.observer.ShowError(RequestAnsweredOtherwiseText(asked));
@@ -1040,6 +1028,15 @@ void SessionEngine::SendNextRequest(const ReceivedAnswer& answer, RefusalWatch::
   // empty command.
   if (request) inFlight_.SetOutgoing(*request);
   link_->SendAfterAnswer(std::move(request));
+}
+
+void SessionEngine::PassOverRowsOfAnsweredRequest() {
+  MarkRowsOfAnsweredRequest(true);
+  const std::vector<std::uint8_t>& request = inFlight_.Current().bytes;
+  if (!request.empty() && std::ranges::find(session_.RefusedThisRound, request) ==
+                              session_.RefusedThisRound.end()) {
+    session_.RefusedThisRound.push_back(request);
+  }
 }
 
 void SessionEngine::MarkRowsOfAnsweredRequest(bool refused) {

@@ -251,6 +251,12 @@ class SessionEngine final : private LinkHost {
   void PanelRequestRefused(const ReceivedAnswer& answer);
   // The rows that the request just answered polls are marked refused by the ECU, or given again.
   void MarkRowsOfAnsweredRequest(bool refused);
+  // The rows of the request just answered are marked refused, and its request is passed over for
+  // the rest of the polling round.
+  void PassOverRowsOfAnsweredRequest();
+  // The ECU has answered the request in flight (`asksToWait`: with a "response pending", which
+  // keeps it in flight): its silence is over, and the link panel says so.
+  void EcuAnswered(bool asksToWait);
   // A configuration write or a reset that the ECU confirmed ends.
   void EndAnsweredCommand(const ReceivedAnswer& answer);
   // The request in flight (nothing: none is).
