@@ -1389,6 +1389,27 @@ class PressedCommandTest : public DiagnosticProgramTest {
   // The body unit 140 polling its sequence (21 30, 21 35, 31 10 00 00 00) on the parameter panel
   // for `settleMs`, the ECU answering in full (WholeAnswers), on a fresh program.
   void PollTheBodyUnitsSequence(AdapterKind adapter, std::uint32_t settleMs);
+  // The user-defined ECU 0 of USER_ECU behind the adapter, its ECU giving `replies` (the list's
+  // requests are its own polls, none a command), its `rows` loaded and shown on the parameter
+  // panel, then polled for 10 s: it is never told silent.
+  void PollTheUserEcu(AdapterKind adapter, const std::map<Bytes, Bytes>& replies,
+                      std::int32_t rows) {
+    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
+                                    "\r\nTYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\nTYPE_ADAPTER=" +
+                                    std::to_string(StoredAdapterKind(adapter)) + "\r\n");
+    MakeProgram();
+    MakeSteeredEcu(adapter, 999);
+    ecu->writtenAsCommand = [](const Bytes&) { return false; };
+    ecu->replies = replies;
+    ASSERT_EQ(program->Open(), std::vector<std::string>{});
+    ASSERT_EQ(program->Selection().paramCount, rows);
+    program->ShowParameters();
+    program->StartOrStop();
+    for (int ms = 0; ms < 10000; ms += 50) {
+      clock.AdvanceMs(50);
+      ASSERT_NE(shown.linkStatus, NoEcuAnswerText) << "at " << ms << " ms" << ecu->Story();
+    }
+  }
   // A case of a table ends: its session stopped, its ECU gone.
   void EndCase() {
     if (program->Engine().State().LinkActive == 1) program->StartOrStop();
@@ -3515,25 +3536,14 @@ TEST_F(PressedCommandTest, AUserEcusRoutinesArePairedByTheirLocalIdentifierAndAR
                                         .max = 0, .min = 0, .request = ""});
     }
     home.Write("USER_ECU/0.rec", rec);
-    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
-                                    "\r\nTYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\nTYPE_ADAPTER=" +
-                                    std::to_string(StoredAdapterKind(adapter)) + "\r\n");
-    MakeProgram();
-    MakeSteeredEcu(adapter, 999);
-    ecu->writtenAsCommand = [](const Bytes&) { return false; };  // the list's own polls
-    ecu->replies[{0x21, 0x05}] = {0x61, 0x05, 0x7B, 0x40, 0x1F};
-    ecu->replies[routine1] = {0x71, 0x01, 0x55, 0x66, 0x77, 0x88};
-    ecu->replies[routine2] = {0x71, 0x02, 0x66, 0x01};
-    ecu->replies[routine3] = {0x71, 0x03, 0x77, 0x00, 0x06};
-    ecu->replies[answeredOtherwise] = {0x71, 0x05, 0x11};
-    ASSERT_EQ(program->Open(), std::vector<std::string>{});
-    ASSERT_EQ(program->Selection().paramCount, 5);
-    program->ShowParameters();
-    program->StartOrStop();
-    for (int ms = 0; ms < 10000; ms += 50) {
-      clock.AdvanceMs(50);
-      ASSERT_NE(shown.linkStatus, NoEcuAnswerText) << "at " << ms << " ms" << ecu->Story();
-    }
+    PollTheUserEcu(adapter,
+                   {{{0x21, 0x05}, {0x61, 0x05, 0x7B, 0x40, 0x1F}},
+                    {routine1, {0x71, 0x01, 0x55, 0x66, 0x77, 0x88}},
+                    {routine2, {0x71, 0x02, 0x66, 0x01}},
+                    {routine3, {0x71, 0x03, 0x77, 0x00, 0x06}},
+                    {answeredOtherwise, {0x71, 0x05, 0x11}}},
+                   5);
+    if (HasFatalFailure()) return;
     const ParamTable& rows = program->Selection().params;
     EXPECT_EQ(rows[0].value, 123.0F) << ecu->Story();
     EXPECT_EQ(rows[1].value, 85.0F) << ecu->Story();
@@ -3553,87 +3563,63 @@ TEST_F(PressedCommandTest, AUserEcusRoutinesArePairedByTheirLocalIdentifierAndAR
   }
 }
 
-// The comfort unit's courtesy light switched on (31 01 00 02 01) on the K-line, its ECU slower than
-// the answer time-out and asking no wait: the write gets no answer in its time, and its positive
-// answer (71 01 00 02, with or without a status byte) reaches the tester while the repeat is
-// written, before the repeat's echo; the ECU gives the repeat no answer. That answer is the first
-// write's: the command is carried out, told nothing, and never written a third time.
-TEST_F(PressedCommandTest, APositiveBeforeTheEchoOfTheCommandsOwnRepeatCarriesItOut) {
+// The comfort unit's courtesy light switched on (31 01 00 02 01) on the K-line (whose repeat after a
+// silence is the command's), its ECU slower than the answer time-out and asking no wait: the write
+// gets no answer in its time, and its positive answer (71 01 00 02, with or without a status byte)
+// reaches the tester while the repeat is written, before the repeat's echo, the repeat unanswered;
+// or the repeat is refused (7F 31 22) and the positive answer comes while the link waits to write
+// the repeat after the refusal. Either way that answer is the first write's: the command is carried
+// out, told nothing, and never written a third time.
+TEST_F(PressedCommandTest, AFirstWritesLatePositiveCarriesTheCommandOutBeforeAnyFurtherWrite) {
   const Bytes lightOn = {0x31, 0x01, 0x00, 0x02, 0x01};
   const std::string option = "Включение плафона после выключении зажигания";
-  for (const int status : {-1, 0x00}) {
-    SCOPED_TRACE(status < 0 ? "no status byte" : "a status byte");
-    shown.errors.clear();
-    StartPolling(143, AdapterKind::KLine);
-    if (HasFatalFailure()) return;
-    ecu->commandAnswersToLose = 2;
-    // The frame written after the command's first write is its repeat: the line is silent between.
-    bool firstWritten = false;
-    bool delivered = false;
-    ecu->commandHeard = [&](const Bytes& data) { firstWritten = firstWritten || data == lightOn; };
-    ecu->beforeEcho = [&] {
-      if (!firstWritten || delivered) return;
-      delivered = true;
-      ecu->DeliverMessage(testing::CommandAnswer(143, lightOn, 0, status));
-    };
-    ConfigurationChoice choice;
-    choice.option = option;
-    choice.switchedOn = true;
-    program->ChooseConfigurationOption(choice);
-    program->WriteConfiguration();
-    for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
-    ASSERT_TRUE(delivered) << ecu->Story();
-    EXPECT_EQ(ecu->Heard(lightOn), 2u) << "the write and its repeat" << ecu->Story();
-    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
-    for (const std::string& text : shown.errors) {
-      EXPECT_EQ(text.find(option), std::string::npos) << text << ecu->Story();
-    }
-    ecu->beforeEcho = nullptr;
-    ecu->commandHeard = nullptr;
-    EndCase();
-  }
-}
-
-// The courtesy light switched on, on the K-line (whose repeat after a silence is the command's):
-// its first write gets no answer in its time, its repeat is refused (7F 31 22), and while the link
-// waits to write the repeat after the refusal, the first write's positive answer arrives, with or
-// without a status byte. The command is carried out: never written a third time, told nothing.
-TEST_F(PressedCommandTest, ACommandCarriedOutInTheWaitBeforeItsRepeatIsNotWrittenAgain) {
-  const Bytes lightOn = {0x31, 0x01, 0x00, 0x02, 0x01};
-  const std::string option = "Включение плафона после выключении зажигания";
-  for (const int status : {-1, 0x00}) {
-    SCOPED_TRACE(status < 0 ? "no status byte" : "a status byte");
-    shown.errors.clear();
-    StartPolling(143, AdapterKind::KLine);
-    if (HasFatalFailure()) return;
-    ecu->commandAnswersToLose = 1;
-    ecu->commandHeard = [&](const Bytes& data) {
-      if (data == lightOn && ecu->Heard(lightOn) == 2) ecu->commandsToRefuse = 1;
-    };
-    bool delivered = false;
-    ecu->answerArrived = [&](const Bytes& request, bool positive) {
-      if (request != lightOn || positive || delivered) return;
-      delivered = true;
-      // Within the wait before the next write (its send wait is 200 ms).
-      clock.Defer(60, [&] {
+  for (const bool beforeTheRepeatsEcho : {true, false}) {
+    for (const int status : {-1, 0x00}) {
+      SCOPED_TRACE(std::string(beforeTheRepeatsEcho ? "before the repeat's echo"
+                                                    : "in the wait after the repeat's refusal") +
+                   (status < 0 ? ", no status byte" : ", a status byte"));
+      shown.errors.clear();
+      StartPolling(143, AdapterKind::KLine);
+      if (HasFatalFailure()) return;
+      bool delivered = false;
+      const auto deliver = [&] {
+        delivered = true;
         ecu->DeliverMessage(testing::CommandAnswer(143, lightOn, 0, status));
-      });
-    };
-    ConfigurationChoice choice;
-    choice.option = option;
-    choice.switchedOn = true;
-    program->ChooseConfigurationOption(choice);
-    program->WriteConfiguration();
-    for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
-    ASSERT_TRUE(delivered) << ecu->Story();
-    EXPECT_EQ(ecu->Heard(lightOn), 2u) << "the write and its repeat" << ecu->Story();
-    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
-    for (const std::string& text : shown.errors) {
-      EXPECT_EQ(text.find(option), std::string::npos) << text << ecu->Story();
+      };
+      if (beforeTheRepeatsEcho) {
+        ecu->commandAnswersToLose = 2;
+        // The frame written after the command's first write is its repeat: the line is silent
+        // between.
+        ecu->beforeEcho = [&] {
+          if (ecu->Heard(lightOn) == 1 && !delivered) deliver();
+        };
+      } else {
+        ecu->commandAnswersToLose = 1;
+        ecu->commandHeard = [&](const Bytes& data) {
+          if (data == lightOn && ecu->Heard(lightOn) == 2) ecu->commandsToRefuse = 1;
+        };
+        ecu->answerArrived = [&](const Bytes& request, bool positive) {
+          // Within the wait before the next write (its send wait is 200 ms).
+          if (request == lightOn && !positive && !delivered) clock.Defer(60, deliver);
+        };
+      }
+      ConfigurationChoice choice;
+      choice.option = option;
+      choice.switchedOn = true;
+      program->ChooseConfigurationOption(choice);
+      program->WriteConfiguration();
+      for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+      ASSERT_TRUE(delivered) << ecu->Story();
+      EXPECT_EQ(ecu->Heard(lightOn), 2u) << "the write and its repeat" << ecu->Story();
+      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+      for (const std::string& text : shown.errors) {
+        EXPECT_EQ(text.find(option), std::string::npos) << text << ecu->Story();
+      }
+      ecu->beforeEcho = nullptr;
+      ecu->answerArrived = nullptr;
+      ecu->commandHeard = nullptr;
+      EndCase();
     }
-    ecu->answerArrived = nullptr;
-    ecu->commandHeard = nullptr;
-    EndCase();
   }
 }
 
@@ -4131,20 +4117,8 @@ TEST_F(PressedCommandTest, UserEcuIsPolledByItsFormulaRequestsOnEveryAdapter) {
     SCOPED_TRACE(AdapterName(adapter));
     std::filesystem::remove_all(home / "USER_ECU");
     WriteUserEcu(home, "");
-    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
-                                    "\r\nTYPE_BLOK=999\r\nTYPE_USER_BLOK=0\r\nTYPE_ADAPTER=" +
-                                    std::to_string(StoredAdapterKind(adapter)) + "\r\n");
-    MakeProgram();
-    MakeSteeredEcu(adapter, 999);
-    ecu->replies[{0x21, 0x05}] = {0x61, 0x05, 0x7B, 0x40, 0x1F};
-    ASSERT_EQ(program->Open(), std::vector<std::string>{});
-    ASSERT_EQ(program->Selection().paramCount, 3);
-    program->ShowParameters();
-    program->StartOrStop();
-    for (int ms = 0; ms < 10000; ms += 50) {
-      clock.AdvanceMs(50);
-      ASSERT_NE(shown.linkStatus, NoEcuAnswerText) << "at " << ms << " ms" << ecu->Story();
-    }
+    PollTheUserEcu(adapter, {{{0x21, 0x05}, {0x61, 0x05, 0x7B, 0x40, 0x1F}}}, 3);
+    if (HasFatalFailure()) return;
     const ParamTable& rows = program->Selection().params;
     EXPECT_EQ(rows[0].value, 52.25F) << ecu->Story();
     EXPECT_EQ(rows[1].value, 2000.0F);
