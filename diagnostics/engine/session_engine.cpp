@@ -777,11 +777,12 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   // ECU for good. It is left, and the answer time-out runs on. So is the late positive answer of
   // another command (one told unanswered, or replaced), however its service matches: it is told
   // as that command's.
-  if (!TakesAnswer(answer) && AnswersTheRowOtherwise(answer)) {
-    RowAnsweredOtherwise(answer);
-    return true;
-  }
   if (!TakesAnswer(answer)) {
+    // A user's row the ECU answers naming something else has had its answer all the same.
+    if (AnswersTheRowOtherwise(answer)) {
+      RowAnsweredOtherwise(answer);
+      return true;
+    }
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
     // A link that stopped the answer time-out for what it took to be an answer lets it run
     // again (before the first answer the first command's own repeat is at work).
