@@ -3623,6 +3623,51 @@ TEST_F(PressedCommandTest, AFirstWritesLatePositiveCarriesTheCommandOutBeforeAny
   }
 }
 
+// The body unit 140 polling its sequence (its routine 31 10 00 00 00 among it), on the K-line and
+// the PLN adapter: "all doors closed" pressed and carried out, then the driver's door motor pressed,
+// refused at once, and its repeat carried out slower than the answer time-out, so that it is told
+// refused. Its positive answer (71 10 and the unit's state) then comes among the polls. The closing
+// and the sequence's routine read alike, but both were answered: of the requests still owed an
+// answer only the door reads alike, and it is told carried out late, once.
+TEST_F(PressedCommandTest, ALatePositiveIsToldWhereItsRequestIsTheOnlyOneOwed) {
+  const std::string doorItem = "Управление моторедуктором двери водителя (открыть)";
+  const std::string closeItem = "Управление всеми моторедуктороми дверей (закрыть)";
+  const std::string door = doorItem + " (Включить устройство)";
+  const Bytes doorRequest = {0x31, 0x10, 0x11, 0x00, 0x20};
+  const Bytes closingRequest = {0x31, 0x10, 0x14, 0x00, 0x20};
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    PollTheBodyUnitsSequence(adapter, 1500);
+    if (HasFatalFailure()) return;
+    Pick(closeItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 3000 && ecu->Heard(closingRequest) == 0; ms += 5) clock.AdvanceMs(5);
+    clock.AdvanceMs(1000);
+    ASSERT_EQ(ecu->Heard(closingRequest), 1u) << ecu->Story();
+    ASSERT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front() << ecu->Story();
+    ecu->commandsToRefuse = 1;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (data == doorRequest && ecu->Heard(doorRequest) == 2) ecu->answerDelays[data] = 3500;
+    };
+    Pick(doorItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+    std::vector<std::string> told;
+    for (const std::string& text : shown.errors) {
+      if (text.find(doorItem) != std::string::npos || text.find(closeItem) != std::string::npos) {
+        told.push_back(text);
+      }
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "ЭБУ отклонил команду: " + door + ": условия не выполнены",
+                        "Команда выполнена с опозданием: " + door}))
+        << ecu->Story();
+    EXPECT_EQ(ecu->Heard(doorRequest), 2u) << ecu->Story();
+    ecu->requestHeard = nullptr;
+    EndCase();
+  }
+}
+
 // The fuel pump switched on while the program runs late: the wait before a write of it (its
 // first write, its repeat after a refusal, its repeat after a silence) ends past the press's mark
 // for that write (3 s from the click for the first, 5 s for any), the clock having moved on in the
