@@ -174,7 +174,9 @@ void CheckInstallAndRemove(const std::string& pack, const std::string& list) {
     if (installed != list) OracleFailed("a pack without a list line changed the list");
     return;
   }
-  const std::size_t lines = kovir::SplitTextLines(list).size();
+  // The new ECU's line follows the list's lines, counted as the install counts them: after the
+  // list's byte order mark.
+  const std::size_t lines = kovir::SplitTextLines(kovir::TextFileBody(list)).size();
   try {
     kovir::RemoveUserEcu(folder, lines);
   } catch (const kovir::PlatformError&) {
