@@ -208,8 +208,8 @@ TextFileForm TextFileFormOf(std::string_view bytes) {
   form.byteOrderMark = bytes.starts_with(Utf8ByteOrderMark);
   const std::string_view body = BodyOf(bytes, form);
   if (!IsWellFormedUtf8(body)) {
-    // The mark is then no mark but three letters of code page 1251, read as such.
-    return {TextFileEncoding::Cp1251, false};
+    form.encoding = TextFileEncoding::Cp1251;
+    return form;
   }
   form.encoding = form.byteOrderMark || !IsAscii(body) ? TextFileEncoding::Utf8
                                                        : TextFileEncoding::Ascii;

@@ -27,14 +27,15 @@ std::optional<std::string> Utf8ToCp1251Exactly(std::string_view utf8);
 bool IsWellFormedUtf8(std::string_view text);
 
 // How a text file the user writes with an editor of his own is encoded. The program's own files
-// are code page 1251; an editor on Linux writes UTF-8, often with a byte order mark in front.
-// A file that is whole UTF-8 (after its mark, if it has one) and holds more than ASCII is UTF-8;
-// any other file with a byte beyond ASCII is code page 1251, as the program's own files are.
-// ASCII alone reads the same either way.
+// are code page 1251; an editor on Linux writes UTF-8, often with a byte order mark in front,
+// and some editors put that mark before a code page 1251 text too. The mark is never text,
+// whatever follows it. A file that is whole UTF-8 after its mark and holds more than ASCII (or
+// has the mark) is UTF-8; any other file with a byte beyond ASCII is code page 1251, as the
+// program's own files are. ASCII alone reads the same either way.
 enum class TextFileEncoding { Ascii, Utf8, Cp1251 };
 struct TextFileForm {
   TextFileEncoding encoding = TextFileEncoding::Ascii;
-  bool byteOrderMark = false;  // the file begins with EF BB BF (always UTF-8)
+  bool byteOrderMark = false;  // the file begins with EF BB BF, in either encoding
 };
 inline constexpr std::string_view Utf8ByteOrderMark = "\xEF\xBB\xBF";
 TextFileForm TextFileFormOf(std::string_view bytes);

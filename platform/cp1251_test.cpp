@@ -131,8 +131,8 @@ TEST(Cp1251, ExactConversionKeepsEveryCharacterThePageHas) {
 }
 
 // A user's text file is read in the encoding it was written in: whole UTF-8 with letters beyond
-// ASCII (its byte order mark dropped) as UTF-8, anything else with a byte beyond ASCII as code
-// page 1251.
+// ASCII as UTF-8, anything else with a byte beyond ASCII as code page 1251; a byte order mark in
+// front is dropped in either.
 TEST(TextFile, IsReadInTheEncodingItWasWrittenIn) {
   struct Case {
     const char* name;
@@ -148,9 +148,12 @@ TEST(TextFile, IsReadInTheEncodingItWasWrittenIn) {
       {"ASCII with the mark", "\xEF\xBB\xBF" "0;A;", TextFileEncoding::Utf8, true, "0;A;"},
       {"code page 1251", Utf8ToCp1251("0;Мой блок;\r\n"), TextFileEncoding::Cp1251, false,
        "0;Мой блок;\r\n"},
-      // One stray byte makes the whole file code page 1251, its mark three letters of it.
+      // An editor may put the mark before code page 1251 too: it is no text in either.
+      {"code page 1251 with the mark", "\xEF\xBB\xBF" + Utf8ToCp1251("0;Мой блок;\r\n"),
+       TextFileEncoding::Cp1251, true, "0;Мой блок;\r\n"},
+      // One stray byte makes the whole file code page 1251, its mark still no text.
       {"UTF-8 with a code page 1251 byte", "\xEF\xBB\xBFМой\xC0", TextFileEncoding::Cp1251,
-       false, "п»їРњРѕР№А"},
+       true, "РњРѕР№А"},
       {"ASCII", "0;A;\r\n", TextFileEncoding::Ascii, false, "0;A;\r\n"},
       {"empty", "", TextFileEncoding::Ascii, false, ""},
   };

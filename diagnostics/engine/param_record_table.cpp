@@ -37,24 +37,31 @@ bool IsRequestDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
 
-// One line's fields checked into a row; the first fault found ends the check of the line.
+// One line's fields checked into a row. Every field is checked, so that the user mends all of a
+// line's faults at one run; a line he cannot split into its fields is told once, as a whole.
 class TableLineCheck {
  public:
   TableLineCheck(int line, const std::filesystem::path& file) : line_(line), file_(file) {}
 
+  // The text, or nothing once its fault is told.
   std::optional<std::string> Text(std::string_view field, TableField which, std::size_t capacity) {
-    const std::optional<std::string> cp1251 = Utf8ToCp1251Exactly(field);
     // A control character (a tab, an escape) would reach the screens and files that show the
     // text as it stands.
     if (HoldsControlCharacter(field)) {
       Fault(which, InQuotes(field) + " содержит управляющий символ");
-    } else if (!cp1251) {
+      return std::nullopt;
+    }
+    const std::optional<std::string> cp1251 = Utf8ToCp1251Exactly(field);
+    if (!cp1251) {
       Fault(which, InQuotes(field) + " нельзя записать в кодировке 1251");
-    } else if (cp1251->size() > capacity) {
+      return std::nullopt;
+    }
+    if (cp1251->size() > capacity) {
       Fault(which, InQuotes(field) + ": знаков " + std::to_string(cp1251->size()) +
                        ", а поле вмещает " + std::to_string(capacity));
+      return std::nullopt;
     }
-    return ok() ? std::optional<std::string>(field) : std::nullopt;
+    return std::string(field);
   }
 
   std::optional<std::int32_t> Number(std::string_view field, TableField which, std::int32_t low,
@@ -79,31 +86,34 @@ class TableLineCheck {
       Fault(RequestColumn, InQuotes(field) +
                          " не является запросом: шестнадцатеричные цифры без пробелов, по две "
                          "на байт");
-    } else if (request.size() > ParamRequestCapacity) {
+      return std::nullopt;
+    }
+    if (request.size() > ParamRequestCapacity) {
       Fault(RequestColumn, InQuotes(field) + ": знаков " + std::to_string(request.size()) +
                          ", а поле вмещает " + std::to_string(ParamRequestCapacity));
+      return std::nullopt;
     }
-    return ok() ? std::optional<std::string>(request) : std::nullopt;
+    return request;
   }
 
   void Fault(std::size_t field, const std::string& why) {
-    if (!ok()) return;
     const std::string where = field < ParamRecordTableFields
                                   ? UserEcuPlace(line_, field, TableFieldNames)
                                   : UserEcuPlace(line_) + ", поле " + std::to_string(field + 1);
-    error_ = UserEcuFileError(file_, where, why);
+    errors_.push_back(UserEcuFileError(file_, where, why));
   }
   void LineFault(const std::string& why) {
-    if (ok()) error_ = UserEcuFileError(file_, UserEcuPlace(line_), why);
+    errors_.push_back(UserEcuFileError(file_, UserEcuPlace(line_), why));
   }
 
-  bool ok() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
+  bool ok() const { return errors_.empty(); }
+  // The line's faults in the order they were found.
+  const std::vector<std::string>& Errors() const { return errors_; }
 
  private:
   int line_;
   const std::filesystem::path& file_;
-  std::string error_;
+  std::vector<std::string> errors_;
 };
 
 std::optional<TRecord> TableRowOfLine(std::string_view line, TableLineCheck& check) {
@@ -131,7 +141,8 @@ std::optional<TRecord> TableRowOfLine(std::string_view line, TableLineCheck& che
   const auto lower = check.Number(fields[LowerColumn], LowerColumn, Lowest, Highest);
   const auto upper = check.Number(fields[UpperColumn], UpperColumn, Lowest, Highest);
   // A scale whose lower end lies above its upper one has no place for a value; kind 2's upper
-  // limit is its digit count, no end of a scale.
+  // limit is its digit count, no end of a scale. Without both limits and the kind there is
+  // nothing to compare: their own faults are told.
   if (kind && *kind != 2 && lower && upper && *lower > *upper) {
     check.Fault(LowerColumn, InQuotes(fields[LowerColumn]) + " больше верхнего предела " +
                                  InQuotes(fields[UpperColumn]));
@@ -164,12 +175,12 @@ ParamRecordTable ParseParamRecordTable(std::string_view utf8Text,
     TableLineCheck check(lineNumber, tableFile);
     if (++rows > ParamTableSize) {
       check.LineFault("параметров больше " + std::to_string(ParamTableSize));
-      table.errors.push_back(check.Error());
+      table.errors.insert(table.errors.end(), check.Errors().begin(), check.Errors().end());
       break;
     }
     std::optional<TRecord> row = TableRowOfLine(line, check);
     if (!row) {
-      table.errors.push_back(check.Error());
+      table.errors.insert(table.errors.end(), check.Errors().begin(), check.Errors().end());
     } else {
       table.rows.push_back(std::move(*row));
     }

@@ -22,7 +22,9 @@ inline constexpr std::size_t ParamRecordTableFields = 7;
 
 // The rows of a table, or every fault in it: each told in Russian with the line, the field and
 // the table's path (as the unit's other files are told), the field quoted with its control
-// characters escaped (ControlCharactersEscaped). A table with a fault gives no rows.
+// characters escaped (ControlCharactersEscaped). Every faulty field of a line is told, in the
+// order of the fields, a lower limit above the upper one after both limits; a line without its
+// seven fields, or not UTF-8, is told once. A table with a fault gives no rows.
 struct ParamRecordTable {
   std::vector<TRecord> rows;
   std::vector<std::string> errors;

@@ -182,6 +182,59 @@ TEST(ParamRecordTable, BadLinesAreToldWithTheLineAndTheField) {
   }
 }
 
+// Lines with two and three faulty fields, one a case: every fault told with the line, the field
+// and the table's path, in the order of the fields, a lower limit above the upper one after both
+// limits and before the request. A limit or a kind that is no number is not compared: only its
+// own fault is told.
+TEST(ParamRecordTable, EveryFaultyFieldOfALineIsToldInTheOrderOfTheFields) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> where;  // each after "Ошибка в файле пользовательского блока: "
+  };
+  const std::string notLimit = " не является целым числом от -2147483648 до 2147483647";
+  const std::string notRequest =
+      " не является запросом: шестнадцатеричные цифры без пробелов, по две на байт";
+  const std::vector<Case> cases = {
+      {"Реле\x1B]0;1;R;;2;1;;",
+       {"строка 1, поле 1 (название): 'Реле\\x1B]0' содержит управляющий символ",
+        "строка 1, поле 5 (нижний предел): '2' больше верхнего предела '1'"}},
+      {"Т;0;ABCDEFGHIJK;C;10;5;;",
+       {"строка 1, поле 3 (краткий код): 'ABCDEFGHIJK': знаков 11, а поле вмещает 10",
+        "строка 1, поле 5 (нижний предел): '10' больше верхнего предела '5'"}},
+      {"Т;7;T;C;x;150;;",
+       {"строка 1, поле 2 (вид показа): '7' не является целым числом от 0 до 2",
+        "строка 1, поле 5 (нижний предел): 'x'" + notLimit}},
+      {"Т;1;T;摄氏度;x;-5;;",
+       {"строка 1, поле 4 (единица): '摄氏度' нельзя записать в кодировке 1251",
+        "строка 1, поле 5 (нижний предел): 'x'" + notLimit}},
+      {"Т\t;0;T;C;10;5;210;",
+       {"строка 1, поле 1 (название): 'Т\\x09' содержит управляющий символ",
+        "строка 1, поле 5 (нижний предел): '10' больше верхнего предела '5'",
+        "строка 1, поле 7 (запрос): '210'" + notRequest}},
+      {"Т;0;ABCDEFGHIJK;C;10;5;21 01;",
+       {"строка 1, поле 3 (краткий код): 'ABCDEFGHIJK': знаков 11, а поле вмещает 10",
+        "строка 1, поле 5 (нижний предел): '10' больше верхнего предела '5'",
+        "строка 1, поле 7 (запрос): '21 01'" + notRequest}},
+      {"Т;7;T;C;x;y;;",
+       {"строка 1, поле 2 (вид показа): '7' не является целым числом от 0 до 2",
+        "строка 1, поле 5 (нижний предел): 'x'" + notLimit,
+        "строка 1, поле 6 (верхний предел): 'y'" + notLimit}},
+      // Without the kind it is unknown whether the upper limit is a digit count.
+      {"Т;9;T;C;8000;0;;",
+       {"строка 1, поле 2 (вид показа): '9' не является целым числом от 0 до 2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ParamRecordTable table = ParseParamRecordTable(c.line + "\n", "/t/0-rec.txt");
+    EXPECT_TRUE(table.rows.empty());
+    std::vector<std::string> told;
+    for (const std::string& where : c.where) {
+      told.push_back("Ошибка в файле пользовательского блока: " + where + "\n/t/0-rec.txt");
+    }
+    EXPECT_EQ(table.errors, told);
+  }
+}
+
 // Every bad line of a table is told, lines counted from 1 with the empty ones; a table with a
 // fault gives no row at all, and an empty one or one longer than the parameter table is refused.
 TEST(ParamRecordTable, EveryFaultIsToldAndNoRowIsGivenWithOne) {
@@ -225,6 +278,22 @@ class ParamFileFromTable : public ::testing::Test {
     }
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // The faults told for `tableText` written as 0-rec.txt and made into 0.rec, which held `before`:
+  // nothing is written, the file stays byte for byte and nothing else is left in the folder.
+  std::vector<std::string> FaultsOfRefusedTable(const std::string& tableText,
+                                                const std::string& before) {
+    const auto rec = folder.Write("0.rec", before);
+    const ParamFileMade made = MakeParamFileFromTable(folder.Write("0-rec.txt", tableText), rec);
+    EXPECT_EQ(made.records, 0u);
+    EXPECT_EQ(TempFolder::Read(rec), before);
+    EXPECT_EQ(FolderContents(), (std::vector<std::string>{"0-rec.txt", "0.rec"}));
+    return made.errors;
+  }
+  // A fault of 0-rec.txt as it is told: the message, the place and why, the table's path.
+  std::string Told(const std::string& where) const {
+    return "Ошибка в файле пользовательского блока: " + where + "\n" +
+           (folder / "0-rec.txt").string();
   }
   TempFolder folder;
 };
@@ -289,23 +358,38 @@ TEST_F(ParamFileFromTable, RefusedLimitsAndControlCharactersLeaveTheFileThereByt
   kept.min = -40;
   kept.max = 150;
   const std::string before = EncodeParamRecord(kept) + EncodeParamRecord(kept);
-  const auto rec = folder.Write("0.rec", before);
-  const auto table = folder.Write("0-rec.txt",
-                                  "Температура ОЖ;0;TOJ;°C;-40;150;;\n"
-                                  "Обороты двигателя;0;N;об/мин;8000;0;;\n"
-                                  "Реле\x1B]0;1;R;;0;1;;\n"
-                                  "Код;2;K;\x1B[5m;255;2;;\n");
-  const ParamFileMade made = MakeParamFileFromTable(table, rec);
-  EXPECT_EQ(made.records, 0u);
-  const std::string head = "Ошибка в файле пользовательского блока: ";
-  const std::string path = "\n" + table.string();
-  EXPECT_EQ(made.errors,
+  EXPECT_EQ(FaultsOfRefusedTable("Температура ОЖ;0;TOJ;°C;-40;150;;\n"
+                                 "Обороты двигателя;0;N;об/мин;8000;0;;\n"
+                                 "Реле\x1B]0;1;R;;0;1;;\n"
+                                 "Код;2;K;\x1B[5m;255;2;;\n",
+                                 before),
             (std::vector<std::string>{
-                head + "строка 2, поле 5 (нижний предел): '8000' больше верхнего предела '0'" + path,
-                head + "строка 3, поле 1 (название): 'Реле\\x1B]0' содержит управляющий символ" + path,
-                head + "строка 4, поле 4 (единица): '\\x1B[5m' содержит управляющий символ" + path}));
-  EXPECT_EQ(TempFolder::Read(rec), before);
-  EXPECT_EQ(FolderContents(), (std::vector<std::string>{"0-rec.txt", "0.rec"}));
+                Told("строка 2, поле 5 (нижний предел): '8000' больше верхнего предела '0'"),
+                Told("строка 3, поле 1 (название): 'Реле\\x1B]0' содержит управляющий символ"),
+                Told("строка 4, поле 4 (единица): '\\x1B[5m' содержит управляющий символ")}));
+}
+
+// Lines with several faults each, between good ones: every fault of every line told in the order
+// of the lines and of their fields, and the parameter file already there stays byte for byte.
+TEST_F(ParamFileFromTable, EveryFaultOfEveryLineIsToldAndTheFileStaysAsItWas) {
+  EXPECT_EQ(
+      FaultsOfRefusedTable("А;0;A;;0;1;;\n"
+                           "Реле\x1B[31m;1;R;;2;1;;\n"
+                           "Б;0;B;;0;1;;\n"
+                           "Т;0;ABCDEFGHIJK;C;10;5;21 01;\n"
+                           "\n"
+                           "Т;7;T;C;x;150;;\n",
+                           "the user's own"),
+      (std::vector<std::string>{
+          Told("строка 2, поле 1 (название): 'Реле\\x1B[31m' содержит управляющий символ"),
+          Told("строка 2, поле 5 (нижний предел): '2' больше верхнего предела '1'"),
+          Told("строка 4, поле 3 (краткий код): 'ABCDEFGHIJK': знаков 11, а поле вмещает 10"),
+          Told("строка 4, поле 5 (нижний предел): '10' больше верхнего предела '5'"),
+          Told("строка 4, поле 7 (запрос): '21 01' не является запросом: шестнадцатеричные цифры "
+               "без пробелов, по две на байт"),
+          Told("строка 6, поле 2 (вид показа): '7' не является целым числом от 0 до 2"),
+          Told("строка 6, поле 5 (нижний предел): 'x' не является целым числом от -2147483648 до "
+               "2147483647")}));
 }
 
 }  // namespace

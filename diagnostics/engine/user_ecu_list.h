@@ -93,7 +93,7 @@ std::string UserEcuFileError(const std::filesystem::path& file, std::string_view
 // name) but cannot be loaded (UserEcuEntryToLoad).
 //
 // The user's text files (list.txt, <n>.dt, <n>.err) are read in the encoding they were written
-// in (TextFileToUtf8): UTF-8, with or without a byte order mark, or code page 1251.
+// in (TextFileToUtf8): UTF-8 or code page 1251, either with or without a byte order mark.
 UserEcuList ParseUserEcuList(std::string_view fileBytes,
                              const std::filesystem::path& file = "USER_ECU/list.txt");
 // A missing list.txt is an empty list, with the file error kept for a load of one of its ECUs.

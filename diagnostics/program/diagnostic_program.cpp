@@ -35,6 +35,13 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
     // reading of the round after it.
     if (text == NoEcuAnswerText || text == EcuAsksToWaitText) program_.reading_->PollBroken();
     Window().ShowLinkStatus(text);
+    // The ECU answers a session on its port: a refusal of a port still on show (the start's
+    // "Порт не найден", an earlier session's "Адаптер отключен") tells of a port put right since.
+    // One that comes later in the session is shown as ever.
+    if (!ecuAnswered_ && program_.engine_->Answered()) {
+      ecuAnswered_ = true;
+      Window().ClosePortRefusals();
+    }
   }
   void ShowSessionRunning(bool running) override { Window().ShowSessionRunning(running); }
   void SetSessionActionEnabled(bool enabled) override {
@@ -79,6 +86,7 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
   }
   void ShowUserMessage(const std::string& text) override { Window().ShowUserMessage(text); }
   void ShowValuesCleared() override {
+    ecuAnswered_ = false;
     // Nothing of an earlier session may stay on show under the new one's status.
     program_.reading_->SessionStarted();
     program_.choice_->ResetList();
@@ -99,6 +107,7 @@ class DiagnosticProgram::EngineObserver final : public SessionObserver {
   DiagnosticProgram& program_;
   bool adapterGone_ = false;          // the link status says the adapter is lost
   bool recordingEndUntold_ = false;   // the recording ended with it, to be told in its box
+  bool ecuAnswered_ = false;          // the session started last has had the ECU's answer
 };
 
 namespace {

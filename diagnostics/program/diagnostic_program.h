@@ -168,7 +168,9 @@ class DiagnosticProgram final {
   void PresentSelectedEcu();
 
   // The session.
-  void StartOrStop();  // the start/stop button
+  // The start/stop button. Once the ECU answers the session started, the window is told to close
+  // the refusals of a port still on show (ProgramObserver::ClosePortRefusals).
+  void StartOrStop();
   // A key that posts a command. The actuator and configuration keys make their command of what
   // their panel shows at the press (its request, item and value; a value that does not fit is
   // refused with its reason shown, and nothing is posted; a key without a request for the item

@@ -44,8 +44,9 @@ class ProgramObserver : public SessionObserver {
   // A refusal of the session's port (not found, busy, the adapter lost), told as ShowError is,
   // until ClosePortRefusals.
   virtual void ShowPortRefusal(const std::string& message) { ShowError(message); }
-  // "Выбор адаптера" has put a port in force: every port refusal still on show tells of the
-  // set-up before it, and goes, so that none stays on the screen over a port put right.
+  // "Выбор адаптера" has put a port in force, or the ECU has answered a session started on a
+  // port: every port refusal still on show tells of the set-up before it, and goes, so that none
+  // stays on the screen over a port put right.
   virtual void ClosePortRefusals() {}
   // The status bar's once-a-second news: the port and the adapter's caption (none when empty).
   virtual void ShowPortAndAdapter(std::string_view portName, std::string_view adapterCaption) = 0;

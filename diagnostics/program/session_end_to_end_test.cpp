@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -494,6 +495,33 @@ TEST_F(SessionEndToEnd, SimulatorKilledMidSessionEndsTheSessionAndNamesThePort) 
   const auto lines = Lines();
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().rfind(" -L- link lost on " + Terminal() + ": ", 0), 0u) << lines.back();
+}
+
+// The adapter out and back under the same name, with the start's "Порт не найден" on show, and
+// later a lost adapter's "Адаптер отключен": the window is told to close them once the ECU
+// answers a session on the port, not at the session's start; a loss that comes later is told.
+TEST_F(SessionEndToEnd, PortRefusalsGoOnceTheEcuAnswersASessionOnThePort) {
+  Install(InstalledEcu{}, "0100 A\r\n");
+  // The port's name leads to the terminal while the adapter is plugged in, and nowhere before.
+  const std::string portName = (home / "ttyUSB0").string();
+  home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + portName + "\r\n");
+  Run(testing::KLineEcu({}));
+  program->StartOrStop();
+  ASSERT_TRUE(AdvanceUntil([&] { return !shown.portRefusals.empty(); }));
+
+  std::filesystem::create_symlink(Terminal(), portName);
+  const std::string lost = std::string(AdapterDisconnectedText) + "\n" + portName;
+  for (const std::string& refusal : {"Порт не найден\n" + portName, lost}) {
+    ASSERT_EQ(shown.portRefusalsOnShow, std::vector<std::string>{refusal});
+    program->StartOrStop();
+    ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().State().LinkActive == 1; }));
+    EXPECT_EQ(shown.portRefusalsOnShow.size(), 1u) << "no answer yet: " << refusal;
+    ASSERT_TRUE(AdvanceUntil([&] { return program->Engine().Answered(); }));
+    EXPECT_TRUE(shown.portRefusalsOnShow.empty()) << refusal;
+    line->Unplug();
+    ASSERT_TRUE(AdvanceUntil([&] { return !shown.portRefusalsOnShow.empty(); }));
+    EXPECT_EQ(shown.portRefusalsOnShow, std::vector<std::string>{lost}) << "a later loss is told";
+  }
 }
 
 // After the stop the simulated ECU hears nothing: what was written before it reaches the line,

@@ -21,8 +21,12 @@ class ShownToTheUser final : public ProgramObserver {
   void ShowPortRefusal(const std::string& message) override {
     errors.push_back(message);
     portRefusals.push_back(message);
+    portRefusalsOnShow.push_back(message);
   }
-  void ClosePortRefusals() override { ++portRefusalsClosed; }
+  void ClosePortRefusals() override {
+    ++portRefusalsClosed;
+    portRefusalsOnShow.clear();
+  }
   void ShowSelectedEcu() override { ++ecuShown; }
   void ShowParameterChoice() override { ++parameterChoiceShown; }
   void ShowUserMessage(const std::string& text) override { errors.push_back(text); }
@@ -60,6 +64,7 @@ class ShownToTheUser final : public ProgramObserver {
   std::vector<std::string> errors;
   std::vector<std::string> portRefusals;  // of `errors`, those told as refusals of the port
   int portRefusalsClosed = 0;
+  std::vector<std::string> portRefusalsOnShow;  // of `portRefusals`, those since the last close
 };
 
 }  // namespace kovir

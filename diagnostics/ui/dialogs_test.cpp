@@ -24,11 +24,13 @@
 #include "diagnostics/program/diagnostic_program.h"
 #include "diagnostics/program/session_log_first_line.h"
 #include "diagnostics/ui/mode_menu_panel.h"
+#include "diagnostics/ui/simulated_session.h"
 #include "diagnostics/ui/diagnostics_window.h"
 #include "diagnostics/ui/user_ecu_pack_dialog.h"
 #include "diagnostics/ui/about_dialog.h"
 #include "diagnostics/ui/adapter_dialog.h"
 #include "diagnostics/ui/window_test_options.h"
+#include "platform/file_error.h"
 #include "platform/program_folder.h"
 #include "platform/serial_port_list.h"
 #include "testing/ecusim/pseudo_terminal.h"
@@ -354,14 +356,19 @@ class AdapterDialogBoxes : public DiagnosticsDialogs {
   void SetUp() override {
     DiagnosticsDialogs::SetUp();
     if (HasFatalFailure()) return;
-    DiagnosticsWindowOptions options = Options();
-    options.showMessage = nullptr;  // the program's own boxes
-    form1.emplace(std::move(options));
+    form1.emplace(WindowOptions());
     form1->show();
     ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] {
       return form1->windowHandle() != nullptr && form1->windowHandle()->isExposed();
     }));
     dialog = form1->adapterDialog_;
+  }
+
+  // The window's options: the test's, with the program's own boxes.
+  virtual DiagnosticsWindowOptions WindowOptions() {
+    DiagnosticsWindowOptions options = Options();
+    options.showMessage = nullptr;
+    return options;
   }
 
   // The menu's "Выбор адаптера", the dialog on the screen.
@@ -403,6 +410,20 @@ class AdapterDialogBoxes : public DiagnosticsDialogs {
 
   static bool OnTheXServer() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
+  // The X window a box stands in now: a box that joins the layer above the others is shown in a
+  // window of its own made for it, which the widget's own winId() does not follow.
+  static WId XWindowOf(QWidget* box) { return box->windowHandle()->winId(); }
+
+  // Whether the window manager has let `window` go from its list (off the X server there is
+  // none to ask).
+  static bool GoneFromTheWindowManager(WId window) {
+    return !OnTheXServer() || kovir::testing::ProcessEventsUntil([&] {
+      const std::vector<WId> stacking = kovir::testing::WindowManagerStacking();
+      return kovir::testing::StackingPlace(stacking, window) ==
+             static_cast<std::ptrdiff_t>(stacking.size());
+    });
+  }
+
   std::optional<WindowWithProgram> form1;
   AdapterDialog* dialog = nullptr;
 };
@@ -443,13 +464,7 @@ TEST_F(AdapterDialogBoxes, RefusedPortStandsAboveTheDialogUntilAnswered) {
   QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
       [&] { return answered.isNull() || !answered->isVisible(); }));
-  if (OnTheXServer()) {
-    EXPECT_TRUE(kovir::testing::ProcessEventsUntil([&] {
-      const std::vector<WId> stacking = kovir::testing::WindowManagerStacking();
-      return kovir::testing::StackingPlace(stacking, answeredWindow) ==
-             static_cast<std::ptrdiff_t>(stacking.size());
-    }));
-  }
+  EXPECT_TRUE(GoneFromTheWindowManager(answeredWindow));
   EXPECT_TRUE(dialog->isVisible());
 
   // Refused again, and the dialog cancelled over its open box: the box goes with the dialog.
@@ -496,10 +511,6 @@ class StartRefusalUnderTheAdapterDialog : public AdapterDialogBoxes {
     home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=ttyKOVIROLD\r\nTYPE_BLOK=100\r\n");
     AdapterDialogBoxes::SetUp();
   }
-
-  // The X window a box stands in now: a box that joins the layer above the others is shown in a
-  // window of its own made for it, which the widget's own winId() does not follow.
-  static WId XWindowOf(QWidget* box) { return box->windowHandle()->winId(); }
 };
 
 // The start's "Порт не найден" stands above the adapter dialog while the dialog is open (beneath
@@ -538,14 +549,84 @@ TEST_F(StartRefusalUnderTheAdapterDialog, GoesOnceTheNewPortIsTakenAndStandsAbov
   EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
       [&] { return refusal.isNull() || !refusal->isVisible(); }))
       << "the old port's refusal is still on the screen";
-  if (OnTheXServer()) {
-    EXPECT_TRUE(kovir::testing::ProcessEventsUntil([&] {
-      const std::vector<WId> stacking = kovir::testing::WindowManagerStacking();
-      return kovir::testing::StackingPlace(stacking, refusalWindow) ==
-             static_cast<std::ptrdiff_t>(stacking.size());
-    })) << "the window manager still keeps the old port's refusal";
-  }
+  EXPECT_TRUE(GoneFromTheWindowManager(refusalWindow))
+      << "the window manager still keeps the old port's refusal";
   EXPECT_EQ(ShownBox("Порт не найден"), nullptr);
+}
+
+// The adapter out and back under the same name, as a mechanic re-plugs it: the stored port's name
+// leads to the terminal of a session with the simulated ECU while the adapter is in, and nowhere
+// while it is out.
+class PortRefusalOverAWorkingSession : public AdapterDialogBoxes {
+ protected:
+  void SetUp() override {
+    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + PortName() + "\r\n");
+    AdapterDialogBoxes::SetUp();
+  }
+  // The window goes before the session whose clock and port it runs on.
+  void TearDown() override { form1.reset(); }
+
+  DiagnosticsWindowOptions WindowOptions() override {
+    DiagnosticsWindowOptions options = AdapterDialogBoxes::WindowOptions();
+    session.Attach(options);
+    return options;
+  }
+
+  std::string PortName() const { return (home / "ttyUSB0").string(); }
+
+  // The box of the main window that reads `text`, once it is on the screen (null if none comes).
+  QPointer<QMessageBox> BoxOnTheScreen(const std::string& text) {
+    QPointer<QMessageBox> box;
+    session.AdvanceUntil([&] {
+      box = ShownBox(text);
+      return box != nullptr;
+    });
+    if (box == nullptr) return box;
+    EXPECT_EQ(box->text().toStdString(), text);
+    EXPECT_EQ(box->parentWidget(), static_cast<QWidget*>(&*form1));
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntil([&] {
+      return box.isNull() || (box->windowHandle() != nullptr && box->windowHandle()->isExposed());
+    }));
+    return box;
+  }
+
+  // The adapter plugged in again and the start pressed with `refusal` open: the box stays while
+  // the session starts, and goes once the ECU answers it, from the window manager's list too.
+  void PlugInAndStartUntilTheEcuAnswers(const QPointer<QMessageBox>& refusal) {
+    ASSERT_FALSE(refusal.isNull());
+    const WId refusalWindow = OnTheXServer() ? XWindowOf(refusal) : 0;
+    std::filesystem::create_symlink(Path(0), PortName());
+    QTest::mouseClick(form1->SpeedButton2, Qt::LeftButton);
+    const SessionEngine& engine = form1->Program().Engine();
+    ASSERT_TRUE(session.AdvanceUntil([&] { return engine.State().LinkActive == 1; }));
+    EXPECT_TRUE(!refusal.isNull() && refusal->isVisible()) << "gone before the ECU answered";
+    ASSERT_TRUE(session.AdvanceUntil([&] { return engine.Answered(); }));
+    EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
+        [&] { return refusal.isNull() || !refusal->isVisible(); }))
+        << "a refusal of the port stays over the working session";
+    EXPECT_TRUE(GoneFromTheWindowManager(refusalWindow));
+  }
+
+  SimulatedEcuSession session{home};
+};
+
+// The start's "Порт не найден" open, the adapter back under its name, the start: the box goes once
+// the ECU answers. The adapter pulled out of that session is told in a box of its own, which goes
+// in its turn once the ECU answers the next session.
+TEST_F(PortRefusalOverAWorkingSession, GoesOnceTheEcuAnswersAndALaterLossIsTold) {
+  QTest::mouseClick(form1->SpeedButton2, Qt::LeftButton);
+  ASSERT_NO_FATAL_FAILURE(PlugInAndStartUntilTheEcuAnswers(
+      BoxOnTheScreen("Порт не найден\n" + PortName())));
+
+  // Pulled out: the port reports the device gone as the system's port does.
+  std::filesystem::remove(PortName());
+  session.Unplug(AdapterDisconnectedText);
+  const QPointer<QMessageBox> lost =
+      BoxOnTheScreen(std::string(AdapterDisconnectedText) + "\n" + PortName());
+  ASSERT_FALSE(lost.isNull()) << "a loss after the answer is told";
+  ASSERT_NO_FATAL_FAILURE(PlugInAndStartUntilTheEcuAnswers(lost));
+  EXPECT_EQ(ShownBox("Порт не найден"), nullptr);
+  EXPECT_EQ(ShownBox("Адаптер отключен"), nullptr);
 }
 
 }  // namespace

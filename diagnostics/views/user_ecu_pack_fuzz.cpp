@@ -7,8 +7,9 @@
 // splits into the same files again.
 // Oracles, installing and removing on a real folder: the new ECU's number is named by no line
 // of the list; every ECU the list names keeps its files byte for byte; the list the engine
-// reads back keeps every row it read before and adds at most the new one; removing the new
-// ECU again gives back the list as the engine read it and leaves no file of the new number.
+// reads back keeps every row it read before and adds at most the new one, and no empty line;
+// a pack without a list line leaves the list as it was; removing the new ECU again gives back
+// the list as the engine read it and leaves no file of the new number.
 //
 // Input: the pack, then list.txt, separated by PartSeparator.
 
@@ -24,6 +25,7 @@
 
 #include "diagnostics/engine/user_ecu_list.h"
 #include "diagnostics/views/user_ecu_packs.h"
+#include "platform/cp1251.h"
 #include "platform/file_bytes.h"
 #include "platform/number_format.h"
 #include "platform/platform_error.h"
@@ -106,6 +108,13 @@ std::vector<std::int64_t> NamedNumbers(std::string_view list) {
   return numbers;
 }
 
+// The empty lines of a list after its byte order mark: a line without a number, which stops
+// every removal.
+std::size_t EmptyLines(std::string_view list) {
+  const std::vector<std::string_view> lines = kovir::SplitTextLines(kovir::TextFileBody(list));
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), std::string_view()));
+}
+
 std::filesystem::path EcuFile(const std::filesystem::path& folder, std::int64_t number,
                               const char* extension) {
   return folder / (std::to_string(number) + extension);
@@ -144,6 +153,7 @@ void CheckInstallAndRemove(const std::string& pack, const std::string& list) {
   }
   checkOwned("an installed ECU's file changed by an install");
   const std::string installed = kovir::ReadFileBytes(folder / "list.txt");
+  if (EmptyLines(installed) > EmptyLines(list)) OracleFailed("an install wrote an empty line");
   const kovir::UserEcuList after = kovir::ParseUserEcuList(installed);
   if (after.indices.size() < before.indices.size() ||
       !std::equal(before.indices.begin(), before.indices.end(), after.indices.begin())) {
@@ -159,7 +169,14 @@ void CheckInstallAndRemove(const std::string& pack, const std::string& list) {
     if (!SameRow(before.rows[row], after.rows[row])) OracleFailed("an install changed a row");
   }
 
-  const std::size_t lines = kovir::SplitTextLines(list).size();
+  // A pack without a list line lists nothing, so there is no new ECU to remove.
+  if (kovir::SplitUserEcuPack(kovir::TextFileBody(pack), number).listLine.empty()) {
+    if (installed != list) OracleFailed("a pack without a list line changed the list");
+    return;
+  }
+  // The new ECU's line follows the list's lines, counted as the install counts them: after the
+  // list's byte order mark.
+  const std::size_t lines = kovir::SplitTextLines(kovir::TextFileBody(list)).size();
   try {
     kovir::RemoveUserEcu(folder, lines);
   } catch (const kovir::PlatformError&) {

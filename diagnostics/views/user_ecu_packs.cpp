@@ -160,6 +160,9 @@ std::size_t InstallUserEcuPack(const std::filesystem::path& userEcuFolder,
   WriteFileBytesReplacing(EcuFile(userEcuFolder, number, ".dt"), pack.dt);
   WriteFileBytesReplacing(EcuFile(userEcuFolder, number, ".err"), pack.err);
   WriteFileBytesReplacing(EcuFile(userEcuFolder, number, ".txt"), pack.txt);
+  // A pack without an op line has no line to list: an empty line would stand in list.txt as a
+  // line without a number, which a removal refuses.
+  if (pack.listLine.empty()) return number;
   // The pack's line goes in in the list's encoding: a list of two encodings would read as
   // neither. A list of ASCII alone takes the pack's.
   std::string listLine = pack.listLine;

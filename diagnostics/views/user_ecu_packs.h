@@ -46,7 +46,8 @@ UserEcuPack SplitUserEcuPack(std::string_view packBytes, std::size_t number);
 // Installs a pack as the next ECU: n = the number of lines of list.txt, or the first number
 // after it that no line names in its field 0 as the engine reads it, so no installed ECU's
 // files are touched. Reads the list and the pack first, then writes <n>.dt, <n>.err and
-// <n>.txt, then list.txt with the list line added as its last line. Returns n. A file that
+// <n>.txt, then list.txt with the list line added as its last line (a pack without an op line
+// leaves list.txt as it was: no empty line is written into it). Returns n. A file that
 // cannot be read or written raises PlatformError; a list or pack that cannot be read changes
 // nothing, and list.txt stays as it was unless it was the last step.
 std::size_t InstallUserEcuPack(const std::filesystem::path& userEcuFolder,

@@ -86,6 +86,8 @@ TEST_F(UserEcuPacksTest, SectionsInAnyOrderWithTextBetweenGiveTheSameFiles) {
   };
   const Case cases[] = {
       {"table order", Pack},
+      // The mark is no part of the first marker, whatever encoding follows it.
+      {"table order after a byte order mark", "\xEF\xBB\xBF" + Pack},
       {"reversed, LF endings, text around",
        Utf8ToCp1251("заголовок\n</txt>\nСкорость;км/ч\n<\\txt>\nмежду\n</err>\n0102 Датчик\n"
                     "<\\err>\n</dt>\n0;21 01;3;0;-1;0;0;-1;0;2;6101;\n"
@@ -113,7 +115,7 @@ TEST_F(UserEcuPacksTest, MarkersAreWholeLinesAndLinesAreCopiedByteForByte) {
   EXPECT_EQ(Read("0.dt"), "</DT>\r\n a\tb \r\n\r\nx\r\ny\r\n") << "a lone CR ends a line, as the engine reads it";
   EXPECT_EQ(Read("0.err"), "");
   EXPECT_EQ(Read("0.txt"), "");
-  EXPECT_EQ(Read("list.txt"), "\r\n") << "a pack without an op line gives an empty list line";
+  EXPECT_EQ(Read("list.txt"), "") << "a pack without an op line lists nothing, not an empty line";
 }
 
 // A list written by hand or by another program need not number its lines by position: the
@@ -292,6 +294,8 @@ TEST_F(UserEcuPacksTest, ListKeepsItsEncodingAndItsMarkThroughInstallAndRemoval)
       {"UTF-8", [](const std::string& t) { return t; }},
       {"UTF-8 with its mark", [](const std::string& t) { return "\xEF\xBB\xBF" + t; }},
       {"code page 1251", [](const std::string& t) { return Utf8ToCp1251(t); }},
+      {"code page 1251 after a byte order mark",
+       [](const std::string& t) { return "\xEF\xBB\xBF" + Utf8ToCp1251(t); }},
   };
   const std::string first = "0;Блок один;16;0;0;0;1;0;;;\r\n";
   const std::string second = "1;Мой блок;16;0;0;0;3;0;18 00 FF 00;14 FF 00;\r\n";
