@@ -1,6 +1,7 @@
 #include "diagnostics/engine/press_life.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -99,8 +100,11 @@ bool PressLife::IsPendingWrite(const SpelledRequest& request) const {
 
 void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) {
   if (!request.AsksTheEcu()) return;
-  const auto known = std::ranges::find(writtenRequests_, request.bytes, &WrittenRequest::bytes);
-  if (known != writtenRequests_.end()) {
+  // A poll goes out again and again: it stands among the last written.
+  const auto found = std::ranges::find(writtenRequests_.rbegin(), writtenRequests_.rend(),
+                                       request.bytes, &WrittenRequest::bytes);
+  if (found != writtenRequests_.rend()) {
+    const auto known = std::prev(found.base());
     known->owed = true;
     std::rotate(known, known + 1, writtenRequests_.end());
   } else {
@@ -390,8 +394,10 @@ bool PressLife::CarriesBackAWrittenRequest(const ReceivedAnswer& answer) const {
 }
 
 void PressLife::NoLongerOwed(const std::vector<std::uint8_t>& request) {
-  const auto known = std::ranges::find(writtenRequests_, request, &WrittenRequest::bytes);
-  if (known != writtenRequests_.end()) known->owed = false;
+  // Mostly the request written last, which stands last.
+  const auto known = std::ranges::find(writtenRequests_.rbegin(), writtenRequests_.rend(), request,
+                                       &WrittenRequest::bytes);
+  if (known != writtenRequests_.rend()) known->owed = false;
 }
 
 void PressLife::EndedWriteAnswered(const SpelledRequest& write, const ReceivedAnswer& answer) {
