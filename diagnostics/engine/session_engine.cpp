@@ -162,8 +162,7 @@ std::optional<SpelledRequest> SessionEngine::StillWanted(SpelledRequest request)
   if (lastCommandClick_ && commandClickTaken_ < lastCommandClick_->click) {
     const PressedCommand* taken = TakeCommandClick(*lastCommandClick_);
     // A command the click replaced is not written now.
-    if (IsUsersCommand(request.purpose) && IsPressedCommandCode(request.command) &&
-        !press_.IsPendingWrite(request)) {
+    if (NoLongerPressed(request)) {
       OutgoingIdleRequest();
       request = inFlight_.Outgoing();
     }
@@ -195,8 +194,7 @@ std::optional<SpelledRequest> SessionEngine::StillWanted(SpelledRequest request)
   // carried it out, or told it refused) is never written again: the device would switch again.
   // Nor is one whose moment has passed while the wait ran late (the program busy): it ends as
   // it would have at its mark.
-  const bool command = IsUsersCommand(request.purpose) && IsPressedCommandCode(request.command);
-  if ((command && !press_.IsPendingWrite(request)) ||
+  if (NoLongerPressed(request) ||
       (press_.IsPendingWrite(request) && press_.WriteDue(0) == nullptr)) {
     OutgoingIdleRequest();
     return inFlight_.Outgoing();
@@ -392,12 +390,12 @@ void SessionEngine::RepeatNoStaleCommand() {
   // A command the user pressed goes out again only while it is the one pending: one that ended,
   // or that a new press replaced, is never repeated after a silence. The idle request asks
   // instead, and the scheduler takes the pending command up at its answer.
-  const SpelledRequest& outgoing = inFlight_.Outgoing();
-  if (!IsUsersCommand(outgoing.purpose) || !IsPressedCommandCode(outgoing.command) ||
-      press_.IsPendingWrite(outgoing)) {
-    return;
-  }
-  OutgoingIdleRequest();
+  if (NoLongerPressed(inFlight_.Outgoing())) OutgoingIdleRequest();
+}
+
+bool SessionEngine::NoLongerPressed(const SpelledRequest& request) const {
+  return IsUsersCommand(request.purpose) && IsPressedCommandCode(request.command) &&
+         !press_.IsPendingWrite(request);
 }
 
 std::optional<SpelledRequest> SessionEngine::Spelled(const ScheduledRequest& chosen) const {

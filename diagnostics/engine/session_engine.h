@@ -269,6 +269,9 @@ class SessionEngine final : private LinkHost {
   // Before a repeat after a silence: a pressed command that is no longer pending (ended, or
   // replaced by a new press) is not what goes out again.
   void RepeatNoStaleCommand();
+  // Whether the request carries a command of a key whose press is no longer pending (ended, or
+  // replaced by a new press): it is never written again.
+  bool NoLongerPressed(const SpelledRequest& request) const;
   // The idle request (or the K-line start request, where the idle request spells nothing) is
   // what goes out next in place of a command no longer wanted.
   void OutgoingIdleRequest();
