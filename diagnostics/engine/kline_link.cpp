@@ -185,6 +185,7 @@ void KLineLink::Receive(std::span<const std::uint8_t> chunk) {
 }
 
 void KLineLink::ResetReceive() {
+  ++receiveEpoch_;
   state_.Reset();
   unreadAtWrite_ = 0;
   gatheredMarks_ = {};
@@ -235,6 +236,7 @@ void KLineLink::DropPartialFrame(const char* why) {
 }
 
 void KLineLink::BeforeWrite() {
+  ++receiveEpoch_;
   DropPartialFrame("begun before the request written");
   unreadAtWrite_ = host_.Port().BytesAvailable();
   WatchLine();
@@ -329,8 +331,10 @@ KLineLink::Inside KLineLink::FramesInside(std::span<const std::uint8_t> bytes, s
   return maybe ? Inside::MaybeUnmistakable : Inside::Nothing;
 }
 
-bool KLineLink::Search(std::span<const std::uint8_t> bytes, SearchMarks marks, bool lineQuiet) {
+void KLineLink::Search(std::span<const std::uint8_t> bytes, SearchMarks marks, bool lineQuiet) {
   ecuAddress_ = host_.EcuAddress();
+  bool answerTaken = false;
+  const std::uint64_t epoch = receiveEpoch_;
   testerAddress_ = host_.TesterAddress();
   std::size_t from = 0;  // the bytes before it are taken or passed over
   std::size_t logged = marks.logged;
@@ -409,17 +413,22 @@ bool KLineLink::Search(std::span<const std::uint8_t> bytes, SearchMarks marks, b
     }
     logPassedOver(at);
     begun.reset();
-    if (TakeFrame(frame, at + length == bytes.size(), at < ecuData)) return true;
+    // Behind the answer taken, the read holds what the ECU said before the next request goes
+    // out: every frame of it is heard, and none is taken as that request's answer.
+    if (TakeFrame(frame, at + length == bytes.size(), at < ecuData, answerTaken)) {
+      answerTaken = true;
+    }
     from = at + length;
     logged = std::max(logged, from);
     at = from - 1;
   }
   logPassedOver(begun.value_or(bytes.size()));
-  if (begun) {
+  // A frame begun before a write, or before the link was reset, can never complete: the session
+  // the answer taken moved on (a restart, a stop) drops it.
+  if (begun && receiveEpoch_ == epoch) {
     const auto fromBegun = [&](std::size_t mark) { return mark > *begun ? mark - *begun : 0; };
     Keep(bytes.subspan(*begun), {fromBegun(logged), fromBegun(judgedTo), fromBegun(ecuData)});
   }
-  return false;
 }
 
 void KLineLink::LogNoFrame(std::span<const std::uint8_t> bytes) {
@@ -443,8 +452,8 @@ void KLineLink::Keep(std::span<const std::uint8_t> bytes, SearchMarks marks) {
                     std::min(marks.ecuData, kept)};
 }
 
-bool KLineLink::TakeFrame(std::span<const std::uint8_t> frame, bool endsRead,
-                          bool withinEcuData) {
+bool KLineLink::TakeFrame(std::span<const std::uint8_t> frame, bool endsRead, bool withinEcuData,
+                          bool afterAnswerTaken) {
   const bool lengthByte = frame[0] == 0x80;
   const std::size_t n = lengthByte ? frame[3] : static_cast<std::size_t>(frame[0] - 0x80);
   const std::span<const std::uint8_t> data = frame.subspan(lengthByte ? 4 : 3, n);
@@ -460,6 +469,13 @@ bool KLineLink::TakeFrame(std::span<const std::uint8_t> frame, bool endsRead,
   // command's answer slower than its time-out), which may still tell what became of a command.
   if (lineEchoes_ && echoAwaited_) {
     host_.Log().Line(LogMarker::Dropped, "an answer before the echo of the request written");
+    host_.MessageNotTaken(ReceivedAnswer(data));
+    return false;
+  }
+  // It came in the read of the answer taken, before the next request was written: it answers an
+  // earlier request (a command's answer slower than its time-out, a repeat's), never the next.
+  if (afterAnswerTaken) {
+    host_.Log().Line(LogMarker::Dropped, "a message behind the answer taken");
     host_.MessageNotTaken(ReceivedAnswer(data));
     return false;
   }

@@ -99,14 +99,16 @@ class KLineLink final : public LinkSteps {
   };
   // Searches the bytes (what was gathered, then what was read) for frames and acts on each one
   // found; keeps, from the first frame begun and not whole, what may still complete. When the
-  // line is quiet no more bytes come: nothing is kept. Returns true once the session has taken a
-  // final answer (not a "response pending"): the rest came before the next request and answers
-  // nothing.
-  bool Search(std::span<const std::uint8_t> bytes, SearchMarks marks, bool lineQuiet);
+  // line is quiet no more bytes come: nothing is kept. Once the session has taken a final answer
+  // (not a "response pending"), the rest came before the next request: its frames are logged and
+  // heard as messages out of their place, none taken as an answer.
+  void Search(std::span<const std::uint8_t> bytes, SearchMarks marks, bool lineQuiet);
   // A whole frame with a good checksum, the request's echo or a frame of the ECU, and whether
-  // the read ends with it, and whether it lies within the data of a frame the ECU began: returns
-  // true when it was a final answer that the session took.
-  bool TakeFrame(std::span<const std::uint8_t> frame, bool endsRead, bool withinEcuData);
+  // the read ends with it, whether it lies within the data of a frame the ECU began, and whether
+  // it came behind a final answer the session took in the same search: returns true when it was
+  // a final answer that the session took.
+  bool TakeFrame(std::span<const std::uint8_t> frame, bool endsRead, bool withinEcuData,
+                 bool afterAnswerTaken);
   // Whether a whole frame with a good checksum is for the tester (its address, or 0xF1).
   bool ToTester(std::span<const std::uint8_t> frame) const;
   // Whether the frame, whole or begun, starts with the ECU's header: to the tester, from the
@@ -158,6 +160,9 @@ class KLineLink final : public LinkSteps {
   // The bytes that waited unread when the request was written, not read yet: they came before
   // the request, and nothing among them answers it, a whole frame no more than a part.
   std::size_t unreadAtWrite_ = 0;
+  // Counts the writes and resets of the receive state: a search whose answer taken led to either
+  // keeps no frame begun.
+  std::uint64_t receiveEpoch_ = 0;
   // The tick when bytes last came: read, or found waiting by the quiet check.
   std::uint32_t lastByteMs_ = 0;
   // What the search marked in the bytes gathered.

@@ -100,19 +100,7 @@ bool PressLife::IsPendingWrite(const SpelledRequest& request) const {
 
 void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) {
   if (!request.AsksTheEcu()) return;
-  // A poll goes out again and again: it stands among the last written.
-  const auto found = std::ranges::find(writtenRequests_.rbegin(), writtenRequests_.rend(),
-                                       request.bytes, &WrittenRequest::bytes);
-  if (found != writtenRequests_.rend()) {
-    const auto known = std::prev(found.base());
-    known->owed = true;
-    std::rotate(known, known + 1, writtenRequests_.end());
-  } else {
-    if (writtenRequests_.size() == MostWrittenRemembered) {
-      writtenRequests_.erase(writtenRequests_.begin());
-    }
-    writtenRequests_.push_back({request.bytes, true});
-  }
+  owed_.Written(request.bytes, IsUsersCommand(request.purpose), writeMark);
   // A replaced press's exchange is over once another request goes out in its place.
   SettleReplaced(nullptr);
   if (PressedCommand* pressed = Pending(); pressed && IsWriteOf(*pressed, request)) {
@@ -124,7 +112,7 @@ void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) 
 
 void PressLife::Answered(const SpelledRequest& inFlight, const ReceivedAnswer& answer,
                          bool asksToWait) {
-  if (!asksToWait) NoLongerOwed(inFlight.bytes);
+  if (!asksToWait) owed_.TakenFor(inFlight.bytes, answer);
   if (replaced_) SettleReplaced(IsWriteOf(*replaced_, inFlight) ? &answer : nullptr);
   PressedCommand* pressed = Pending();
   if (pressed == nullptr) return;
@@ -160,7 +148,7 @@ void PressLife::SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how) 
   if (answer == nullptr) NoteClosed(pressed, how);
   if (answer != nullptr) {
     if (Positive(pressed, *answer)) {
-      NoLongerOwed(pressed.request.bytes);
+      owed_.Settled(pressed.request.bytes);
       return;
     }
     const std::optional<std::uint8_t> code = NegativeCode(*answer);
@@ -186,7 +174,7 @@ bool PressLife::Watches(std::uint64_t writeMark, std::uint64_t lastWriteMark) co
 void PressLife::TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer) {
   std::string text = PressedCommandUnansweredText(pressed);
   if (answer != nullptr && Positive(pressed, *answer)) {
-    NoLongerOwed(pressed.request.bytes);
+    owed_.Settled(pressed.request.bytes);
     text = PressedCommandCarriedOutLateText(pressed);
   } else if (const std::optional<std::uint8_t> refusal =
                  answer != nullptr ? Refusal(*answer) : std::nullopt) {
@@ -223,8 +211,7 @@ bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
   }
   // A command is never carried out by another request's answer (the communication's start
   // answered late, C1 to an 81 written before).
-  return IsUsersCommand(inFlight.purpose) &&
-         std::ranges::any_of(writtenRequests_, carries, &WrittenRequest::bytes);
+  return IsUsersCommand(inFlight.purpose) && owed_.CarriesAllBackAWritten(inFlight.bytes, answer);
 }
 
 bool PressLife::IsOpenWrite(const SpelledRequest& request) const {
@@ -307,7 +294,7 @@ void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswe
   // never written again; refused that late, it is not repeated.
   if (Positive(*pressed, *answer)) {
     pressed->answered = true;
-    NoLongerOwed(pressed->request.bytes);
+    owed_.Settled(pressed->request.bytes);
     End(NotWrittenNoAnswer);
   } else if (const std::optional<std::uint8_t> refusal = Refusal(*answer)) {
     pressed->refusal = refusal;
@@ -373,31 +360,25 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
 
 bool PressLife::ReadsAlikeForAnother(const PressedCommand& pressed,
                                      const ReceivedAnswer& answer) const {
-  const auto alike = [&](const std::vector<std::uint8_t>& other) {
-    return other != pressed.request.bytes && CarriesAllBack(other, answer, naming_);
+  const auto pressAlike = [&](const PressedCommand& other) {
+    return other.request.bytes != pressed.request.bytes &&
+           CarriesAllBack(other.request.bytes, answer, naming_);
   };
-  const auto pressAlike = [&](const PressedCommand& other) { return alike(other.request.bytes); };
   const PressedCommand* pending = PendingWritten();
-  return std::ranges::any_of(writtenRequests_,
-                             [&](const WrittenRequest& other) {
-                               return other.owed && alike(other.bytes);
-                             }) ||
+  return owed_.OwedAlike(pressed.request.bytes, answer) ||
          std::ranges::any_of(watched_, pressAlike) || (replaced_ && pressAlike(*replaced_)) ||
          (pending != nullptr && pressAlike(*pending)) ||
          std::ranges::any_of(toldNotCarriedOut_, pressAlike);
 }
 
-bool PressLife::CarriesBackAWrittenRequest(const ReceivedAnswer& answer) const {
-  return std::ranges::any_of(writtenRequests_, [&](const WrittenRequest& written) {
-    return CarriesBack(written.bytes, answer, naming_);
-  });
-}
-
-void PressLife::NoLongerOwed(const std::vector<std::uint8_t>& request) {
-  // Mostly the request written last, which stands last.
-  const auto known = std::ranges::find(writtenRequests_.rbegin(), writtenRequests_.rend(), request,
-                                       &WrittenRequest::bytes);
-  if (known != writtenRequests_.rend()) known->owed = false;
+bool PressLife::MayAnswerAnother(const ReceivedAnswer& answer) const {
+  const auto carries = [&](const PressedCommand& pressed) {
+    return CarriesBack(pressed.request.bytes, answer, naming_);
+  };
+  const PressedCommand* pending = PendingWritten();
+  return owed_.CarriesBackAnOwed(answer) || std::ranges::any_of(watched_, carries) ||
+         (replaced_ && carries(*replaced_)) || (pending != nullptr && carries(*pending)) ||
+         std::ranges::any_of(toldNotCarriedOut_, carries);
 }
 
 void PressLife::EndedWriteAnswered(const SpelledRequest& write, const ReceivedAnswer& answer) {
@@ -429,7 +410,7 @@ void PressLife::Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
     // is never written again; refused, it ends told.
     if (Positive(*pressed, answer)) {
       pressed->answered = true;
-      NoLongerOwed(pressed->request.bytes);
+      owed_.Settled(pressed->request.bytes);
     } else {
       pressed->refusal = Refusal(answer);
     }
@@ -444,7 +425,7 @@ void PressLife::Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
   if (late == toldNotCarriedOut_.end()) return;
   const PressedCommand carriedOut = std::move(*late);
   toldNotCarriedOut_.erase(late);
-  NoLongerOwed(carriedOut.request.bytes);
+  owed_.Settled(carriedOut.request.bytes);
   observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "diagnostics/engine/answers_owed.h"
 #include "diagnostics/engine/pressed_command.h"
 #include "diagnostics/engine/request.h"
 #include "diagnostics/engine/session.h"
@@ -54,10 +55,14 @@ class PressLife {
   PressLife(Session& session, SessionObserver& observer, Clock& clock,
             ExchangeOwedCheck exchangeOwed = nullptr, LateReasonCheck lateReason = nullptr)
       : session_(session), observer_(observer), clock_(clock),
-        exchangeOwed_(std::move(exchangeOwed)), lateReason_(std::move(lateReason)) {}
+        exchangeOwed_(std::move(exchangeOwed)), lateReason_(std::move(lateReason)),
+        owed_(exchangeOwed_) {}
 
   // How the session's ECU names its routines in its answers (a session starts with it).
-  void SetRoutineNaming(RoutineNaming naming) { naming_ = naming; }
+  void SetRoutineNaming(RoutineNaming naming) {
+    naming_ = naming;
+    owed_.SetRoutineNaming(naming);
+  }
 
   // The press's moment is its click, however long a wait of the engine holds it back after.
   void Clicked(PressedCommand& command) const { command.pressedAtMs = clock_.TickCount(); }
@@ -79,12 +84,12 @@ class PressLife {
 
   // The link wrote `request` (marked `writeMark`): a write of the pending press marks it written,
   // and any request that asks the ECU ends the exchange of a replaced press still waiting. The
-  // request is owed an answer from now on.
+  // request is owed one more answer from now on.
   void Written(const SpelledRequest& request, std::uint64_t writeMark = 0);
   // An answer to the request in flight (`inFlight`) was taken: a replaced press's exchange
   // settles with it; the pending press's own answer is its outcome (or its refusal), and a
   // "response pending" (`asksToWait`) to the request before it holds it back. Any other answer
-  // settles what the request was owed.
+  // settles the writes it can answer (AnswersOwed::TakenFor).
   void Answered(const SpelledRequest& inFlight, const ReceivedAnswer& answer, bool asksToWait);
   // The answer time-out met the request in flight (nothing: none was): after the pending press's
   // repeat met it too, or after the ECU refused it, the press ends.
@@ -138,11 +143,14 @@ class PressLife {
   void ForgetWatched() {
     watched_.clear();
     toldNotCarriedOut_.clear();
-    writtenRequests_.clear();
+    owed_.Clear();
   }
-  // Whether a positive answer could be the answer of a request written in this session (it
-  // carries back what its service's answer carries of it): a late one, maybe.
-  bool CarriesBackAWrittenRequest(const ReceivedAnswer& answer) const;
+  // Whether a positive answer could be another request's, late: it carries back what its
+  // service's answer carries of a request still owed an answer (AnswersOwed), or of a command
+  // whose outcome may still come (watched, replaced, pending, or told refused or unanswered).
+  bool MayAnswerAnother(const ReceivedAnswer& answer) const;
+  // What each request written in this session is still owed.
+  const AnswersOwed& Owed() const { return owed_; }
   // Whether `request` is the write of the pending or the replaced press whose exchange is still
   // open (written, its outcome not come).
   bool IsOpenWrite(const SpelledRequest& request) const;
@@ -215,13 +223,12 @@ class PressLife {
   void Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
              const std::function<bool(const PressedCommand&)>& answers);
   // Whether the positive answer, out of its place, could as well be that of another request still
-  // owed an answer (written and not answered since, or a command told refused or unanswered, or
+  // owed an answer (a write of it not settled, or a command told refused or unanswered, or
   // watched, or replaced): one that differs from the press's only past what the answer carries
   // back (another routine of the same identifier, the other value of the same control, a poll of
-  // the routine). It then names neither. A request answered already makes nothing ambiguous.
+  // the routine). It then names neither. A request whose writes are all settled makes nothing
+  // ambiguous.
   bool ReadsAlikeForAnother(const PressedCommand& pressed, const ReceivedAnswer& answer) const;
-  // The request of these bytes has had its answer (a request's own, or a command's told late).
-  void NoLongerOwed(const std::vector<std::uint8_t>& request);
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
   // The watched presses whose write's exchange has closed without their answer are watched until
@@ -246,16 +253,10 @@ class PressLife {
   // first: an ECU slower than the answer time-out may still carry one out, and its positive answer
   // then says so.
   std::vector<PressedCommand> toldNotCarriedOut_;
-  // The requests written in this session, each once, the most recent last, and whether each is
-  // still owed an answer (none has come since its last write): a positive answer that carries one
+  // What each request written in this session is still owed: a positive answer that carries one
   // of them back, and not the command in flight, is that request's.
-  struct WrittenRequest {
-    std::vector<std::uint8_t> bytes;
-    bool owed = true;
-  };
-  std::vector<WrittenRequest> writtenRequests_;
+  AnswersOwed owed_;
   RoutineNaming naming_ = RoutineNaming::CatalogueForms;
-  static constexpr std::size_t MostWrittenRemembered = 64;
   // A link that never answers keeps no more than a few of each.
   static constexpr std::size_t MostWatched = 16;
 };

@@ -938,7 +938,7 @@ bool SessionEngine::AnswersTheRowOtherwise(const ReceivedAnswer& answer) const {
   const SpelledRequest& asked = inFlight_.Current();
   return asked.purpose == RequestPurpose::RowPoll && asked.AsksTheEcu() && answer.length > 0 &&
          answer.bytes[0] == static_cast<std::uint8_t>(asked.bytes[0] + 0x40) &&
-         !press_.CarriesBackAWrittenRequest(answer);
+         !press_.MayAnswerAnother(answer);
 }
 
 void SessionEngine::EcuAnswered(bool asksToWait) {

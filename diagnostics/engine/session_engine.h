@@ -116,9 +116,10 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // replaced) that does not carry back the one in flight is never taken for it, and a command's is
 // told as that command's; one that reads alike for both is the one in flight's. Out of its
 // place, a positive answer names a press only where no other request still owed an answer reads
-// alike. Any 54 confirms a clearing; a user-defined ECU's routines are paired by their local
+// alike: a request is owed one answer for each of its writes that no answer settled (AnswersOwed).
+// Any 54 confirms a clearing; a user-defined ECU's routines are paired by their local
 // identifier, and its row answered with an answer of its service that carries back no request
-// written is passed over for the round and told once. A command whose press an answer read in a
+// still owed is passed over for the round and told once. A command whose press an answer read in a
 // wait has ended is not written at that wait's end, nor is a write whose press's mark has passed
 // meanwhile (the press ends as at its mark). What
 // the port brings during a send wait is read before the write; a write the port refuses is no
@@ -237,8 +238,8 @@ class SessionEngine final : private LinkHost {
   void SendNextRequest(const ReceivedAnswer& answer, RefusalWatch::Verdict verdict);
   // Whether a complete answer that does not answer the request in flight is all the same the ECU's
   // answer to a user-defined ECU's row: a positive answer of that request's service that carries
-  // back no request written in this session (so it is no late answer of one), the ECU naming
-  // otherwise what the user's list asks.
+  // back no request still owed an answer, nor a command whose outcome may still come (so it is no
+  // late answer of one), the ECU naming otherwise what the user's list asks.
   bool AnswersTheRowOtherwise(const ReceivedAnswer& answer) const;
   // Such an answer ends the request's exchange: its rows are passed over for the round as a
   // refused block's are, shown as not given, the poll goes on, and the user is told once in the

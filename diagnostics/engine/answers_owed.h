@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <span>
+#include <vector>
+
+#include "diagnostics/engine/request.h"
+#include "diagnostics/engine/session.h"
+
+namespace kovir {
+
+// What each request written in a session is still owed by the ECU: one answer for each of its
+// writes that no answer has settled. A request written again after a silence and answered once
+// is still owed the other answer, which may yet come out of its place and read like another
+// request's. Every pairing of an answer out of its place asks here which requests it could be the
+// answer of.
+//
+// An answer settles only a write it can be the answer to (CarriesBack, or a refusal of its
+// service): the answer of the communication's start (C1, C2), taken while another request is in
+// flight, settles the start's write, never a poll's or a command's. The K-line, the PLN adapter and
+// the ELM327 all carry one line, on which the ECU answers in the order it was asked: an answer
+// taken for the request written last settles the earlier writes of every request it could not be
+// the answer of, since their answers would have come before it. Two writes are not settled so:
+// a command's (one that drives a device or changes the ECU may take it longer than the polls after
+// it, and its answer come after theirs), and one whose exchange the adapter still owes (an ELM327
+// that held it: it may not have reached the ECU yet).
+class AnswersOwed {
+ public:
+  // Whether the adapter still owes the exchange of the write with this mark (Link::ExchangeOwed);
+  // unset, or for a write without a mark, every write has reached the line.
+  using ExchangeOwedCheck = std::function<bool(std::uint64_t writeMark)>;
+
+  explicit AnswersOwed(ExchangeOwedCheck exchangeOwed = nullptr)
+      : exchangeOwed_(std::move(exchangeOwed)) {}
+
+  // How the session's ECU names its routines in its answers.
+  void SetRoutineNaming(RoutineNaming naming) { naming_ = naming; }
+  // A new link: nothing written yet.
+  void Clear() { requests_.clear(); }
+
+  // The request was written once more, as a command of the user's or not (the link's mark of the
+  // write, 0 for a link that marks none): one more answer is owed to it.
+  void Written(std::span<const std::uint8_t> request, bool command, std::uint64_t writeMark = 0);
+  // The answer was taken for the request in flight, `asked`, written last (a "response pending"
+  // is no answer and is not told here).
+  void TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer);
+  // An answer heard out of its place was paired with this request (a command's outcome come
+  // late): its oldest write not settled is.
+  void Settled(std::span<const std::uint8_t> request);
+
+  // How many answers the request is still owed (0: never written, or every write settled).
+  std::size_t Owed(std::span<const std::uint8_t> request) const;
+  // Whether a positive answer out of its place could as well be the answer of a request other
+  // than `except` that is still owed one: it carries back all that its service's answer carries
+  // of that request (CarriesAllBack).
+  bool OwedAlike(std::span<const std::uint8_t> except, const ReceivedAnswer& answer) const;
+  // Whether a positive answer carries back what its service's answer carries of a request still
+  // owed an answer (CarriesBack): it may be that request's, late.
+  bool CarriesBackAnOwed(const ReceivedAnswer& answer) const;
+  // Whether a positive answer carries back all of a request written in this session other than
+  // `except`, settled or not (the start answered late, C1 to an 81 written long before).
+  bool CarriesAllBackAWritten(std::span<const std::uint8_t> except,
+                              const ReceivedAnswer& answer) const;
+
+  // How many different requests are remembered, and how many unsettled writes of each: a session
+  // asks a few dozen requests at the most, and the one written least recently goes first; a
+  // request never answered is owed answers all the same, however many more writes it has.
+  static constexpr std::size_t MostRemembered = 64;
+  static constexpr std::size_t MostWritesOwed = 64;
+
+ private:
+  struct Write {
+    std::uint64_t mark = 0;
+    bool command = false;
+  };
+  struct Request {
+    std::vector<std::uint8_t> bytes;
+    // Its writes not settled, oldest first.
+    std::vector<Write> owed;
+  };
+  // The request of these bytes (nothing: not remembered).
+  Request* Find(std::span<const std::uint8_t> request);
+  const Request* Find(std::span<const std::uint8_t> request) const;
+  // Whether a later request's answer says nothing of the write: a command's, or one the adapter
+  // still holds.
+  bool OutOfTheLinesOrder(const Write& write) const {
+    return write.command || (write.mark != 0 && exchangeOwed_ && exchangeOwed_(write.mark));
+  }
+
+  // Each request once, the one written last standing last.
+  std::vector<Request> requests_;
+  ExchangeOwedCheck exchangeOwed_;
+  RoutineNaming naming_ = RoutineNaming::CatalogueForms;
+};
+
+}  // namespace kovir

@@ -1,0 +1,195 @@
+#include "diagnostics/engine/answers_owed.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "diagnostics/engine/exchange_log.h"
+#include "testing/command_answers.h"
+
+namespace kovir {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The body unit 140: its door motor, the closing of all doors and the sequence's poll of its
+// routine 10, whose positive answers all read 71 10 and the unit's state; a block poll of another
+// service; the communication's start; type 100's injectors switched off and on.
+const Bytes Door = {0x31, 0x10, 0x11, 0x00, 0x20};
+const Bytes Closing = {0x31, 0x10, 0x14, 0x00, 0x20};
+const Bytes RoutinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+const Bytes BlockPoll = {0x21, 0x30};
+const Bytes Start = {0x81};
+const Bytes InjectorsOff = {0x30, 0x01, 0x06, 0x00};
+const Bytes InjectorsOn = {0x30, 0x01, 0x06, 0x01};
+
+Bytes UnitsState() { return testing::CommandAnswer(140, Door); }
+
+// One thing that happens to the session's requests: a write (of the screen's requests, or of a
+// command of the user's), an answer taken for the request in flight (the one written last), or an
+// answer out of its place paired with a request.
+struct Step {
+  enum class Kind { Write, Command, Take, Paired } kind;
+  Bytes request;
+  Bytes answer;  // for Take
+};
+Step Write(const Bytes& request) { return {Step::Kind::Write, request, {}}; }
+Step Command(const Bytes& request) { return {Step::Kind::Command, request, {}}; }
+Step Take(const Bytes& request, const Bytes& answer) { return {Step::Kind::Take, request, answer}; }
+Step Paired(const Bytes& request) { return {Step::Kind::Paired, request, {}}; }
+
+// What each request is owed after the steps, and whether a late positive answer of the door's (71 10
+// and the unit's state) could as well be another request's still owed.
+TEST(AnswersOwed, EachWriteIsOwedAnAnswerUntilAnAnswerItCanBeSettlesIt) {
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::pair<Bytes, std::size_t>> owed;
+    bool doorsAnswerReadsAlikeForAnother;
+  };
+  const Bytes blockAnswer = {0x61, 0x30, 0x00};
+  const std::vector<Case> cases = {
+      {"written and not answered", {Write(RoutinePoll)}, {{RoutinePoll, 1}}, true},
+      {"written and answered", {Write(RoutinePoll), Take(RoutinePoll, UnitsState())},
+       {{RoutinePoll, 0}}, false},
+      {"written again after a silence and answered once: the other answer is still owed",
+       {Write(RoutinePoll), Write(RoutinePoll), Take(RoutinePoll, UnitsState())},
+       {{RoutinePoll, 1}}, true},
+      {"written twice and answered twice",
+       {Write(RoutinePoll), Write(RoutinePoll), Take(RoutinePoll, UnitsState()),
+        Write(RoutinePoll), Take(RoutinePoll, UnitsState()), Paired(RoutinePoll)},
+       {{RoutinePoll, 0}}, false},
+      {"the answer of a request written after it, which cannot be its own, settles its writes",
+       {Write(RoutinePoll), Write(RoutinePoll), Write(BlockPoll), Take(BlockPoll, blockAnswer)},
+       {{RoutinePoll, 0}, {BlockPoll, 0}}, false},
+      {"so does a refusal of another service",
+       {Write(RoutinePoll), Write(BlockPoll), Take(BlockPoll, {0x7F, 0x21, 0x12})},
+       {{RoutinePoll, 0}, {BlockPoll, 0}}, false},
+      {"a refusal of the same service may be the earlier one's: it settles only its own write",
+       {Write(RoutinePoll), Write(Door), Take(Door, {0x7F, 0x31, 0x22})},
+       {{RoutinePoll, 1}, {Door, 0}}, true},
+      {"an answer that reads alike for the earlier request leaves its writes owed",
+       {Write(RoutinePoll), Write(Closing), Take(Closing, UnitsState())},
+       {{RoutinePoll, 1}, {Closing, 0}}, true},
+      {"a command's write is settled only by an answer that can be its own",
+       {Command(Closing), Command(Closing), Write(BlockPoll), Take(BlockPoll, blockAnswer),
+        Write(RoutinePoll), Take(RoutinePoll, UnitsState())},
+       {{Closing, 2}, {BlockPoll, 0}, {RoutinePoll, 0}}, true},
+      {"a command answered as often as written",
+       {Command(Closing), Take(Closing, UnitsState()), Command(Closing), Write(BlockPoll),
+        Paired(Closing)},
+       {{Closing, 0}, {BlockPoll, 1}}, false},
+      {"the same bytes written as a command and as a poll: the poll's write is settled in order",
+       {Command(RoutinePoll), Write(RoutinePoll), Write(BlockPoll), Take(BlockPoll, blockAnswer)},
+       {{RoutinePoll, 1}}, true},
+      {"the start's late answer taken for a poll settles the start's write, not the poll's",
+       {Write(Start), Write(RoutinePoll), Take(RoutinePoll, {0xC1, 0xEF, 0x8F})},
+       {{Start, 0}, {RoutinePoll, 1}}, true},
+      {"the start's own answer settles every write before it",
+       {Write(RoutinePoll), Write(Start), Take(Start, {0xC1, 0xEF, 0x8F})},
+       {{Start, 0}, {RoutinePoll, 0}}, false},
+      {"an answer out of its place paired with a request settles one of its writes",
+       {Write(RoutinePoll), Write(RoutinePoll), Paired(RoutinePoll)}, {{RoutinePoll, 1}}, true},
+      {"the door's own writes make nothing ambiguous for the door",
+       {Write(Door), Write(Door)}, {{Door, 2}}, false},
+      {"a request never written is owed nothing", {}, {{RoutinePoll, 0}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnswersOwed owed;
+    for (const Step& step : c.steps) {
+      switch (step.kind) {
+        case Step::Kind::Write:
+        case Step::Kind::Command:
+          owed.Written(step.request, step.kind == Step::Kind::Command);
+          break;
+        case Step::Kind::Take:
+          owed.TakenFor(step.request, ReceivedAnswer(step.answer));
+          break;
+        case Step::Kind::Paired:
+          owed.Settled(step.request);
+          break;
+      }
+    }
+    for (const auto& [request, count] : c.owed) {
+      EXPECT_EQ(owed.Owed(request), count) << HexBytes(request);
+    }
+    EXPECT_EQ(owed.OwedAlike(Door, ReceivedAnswer(UnitsState())),
+              c.doorsAnswerReadsAlikeForAnother);
+    EXPECT_EQ(owed.CarriesBackAnOwed(ReceivedAnswer(UnitsState())),
+              c.doorsAnswerReadsAlikeForAnother || owed.Owed(Door) > 0);
+  }
+}
+
+// A control's positive answer carries back its identifier and option, not the value written: the
+// injectors switched on twice and answered once still owe an answer that reads as the switching
+// off's; answered twice, they owe none.
+TEST(AnswersOwed, AControlsOtherValueReadsAlikeWhileItIsOwed) {
+  const ReceivedAnswer switchedOn(testing::CommandAnswer(100, InjectorsOn));
+  AnswersOwed owed;
+  owed.Written(InjectorsOn, true);
+  owed.Written(InjectorsOn, true);
+  owed.TakenFor(InjectorsOn, switchedOn);
+  EXPECT_EQ(owed.Owed(InjectorsOn), 1u);
+  EXPECT_TRUE(owed.OwedAlike(InjectorsOff, switchedOn));
+  owed.Settled(InjectorsOn);
+  EXPECT_FALSE(owed.OwedAlike(InjectorsOff, switchedOn));
+  // Written, though, it is one the late answer could carry back.
+  EXPECT_TRUE(owed.CarriesAllBackAWritten(InjectorsOff, switchedOn));
+  EXPECT_FALSE(owed.CarriesAllBackAWritten(InjectorsOn, switchedOn));
+}
+
+// An ELM327 that held a write has not passed it to the ECU: an answer taken after it, of a request
+// written later, does not settle it; once the adapter has given its exchange back, it does.
+TEST(AnswersOwed, AWriteTheAdapterStillHoldsIsNotSettledByTheOrderOfTheLine) {
+  bool held = true;
+  AnswersOwed owed([&](std::uint64_t mark) { return mark == 7 && held; });
+  owed.Written(RoutinePoll, false, 7);
+  owed.Written(BlockPoll, false, 8);
+  owed.TakenFor(BlockPoll, ReceivedAnswer(Bytes{0x61, 0x30, 0x00}));
+  EXPECT_EQ(owed.Owed(RoutinePoll), 1u);
+  EXPECT_EQ(owed.Owed(BlockPoll), 0u);
+  held = false;
+  owed.Written(BlockPoll, false, 9);
+  owed.TakenFor(BlockPoll, ReceivedAnswer(Bytes{0x61, 0x30, 0x00}));
+  EXPECT_EQ(owed.Owed(RoutinePoll), 0u);
+}
+
+// A user-defined ECU names its routines by their local identifier alone: 71 01 and a report
+// carries back 31 01 AA BB; the catalogue's identifier form would want 71 01 AA BB.
+TEST(AnswersOwed, ARoutineIsPairedAsTheSessionsEcuNamesIt) {
+  const Bytes routine = {0x31, 0x01, 0xAA, 0xBB};
+  const ReceivedAnswer report(Bytes{0x71, 0x01, 0x55, 0x66});
+  for (const RoutineNaming naming : {RoutineNaming::LocalIdentifier, RoutineNaming::CatalogueForms}) {
+    const bool local = naming == RoutineNaming::LocalIdentifier;
+    SCOPED_TRACE(local ? "by local identifier" : "the catalogue's forms");
+    AnswersOwed owed;
+    owed.SetRoutineNaming(naming);
+    owed.Written(routine, false);
+    EXPECT_EQ(owed.CarriesBackAnOwed(report), local);
+    owed.TakenFor(routine, report);
+    EXPECT_EQ(owed.Owed(routine), local ? 0u : 1u);
+  }
+}
+
+// The requests written least recently are forgotten first, however many were written; a poll
+// written again stands among the last.
+TEST(AnswersOwed, RemembersTheRequestsWrittenMostRecently) {
+  AnswersOwed owed;
+  owed.Written(RoutinePoll, false);
+  for (std::size_t k = 0; k + 1 < AnswersOwed::MostRemembered; ++k) {
+    owed.Written(Bytes{0x21, static_cast<std::uint8_t>(k)}, false);
+  }
+  owed.Written(RoutinePoll, false);
+  owed.Written(Door, true);
+  EXPECT_EQ(owed.Owed(RoutinePoll), 2u);
+  EXPECT_EQ(owed.Owed(Bytes{0x21, 0x00}), 0u) << "written first of all, forgotten";
+  EXPECT_EQ(owed.Owed(Bytes{0x21, 0x01}), 1u);
+  owed.Clear();
+  EXPECT_EQ(owed.Owed(RoutinePoll), 0u);
+}
+
+}  // namespace
+}  // namespace kovir
