@@ -602,6 +602,9 @@ class SteeredEcu {
   // On the K-line: each frame written, before its echo comes back (a message delivered here reaches
   // the tester between the write and its echo).
   std::function<void()> beforeEcho;
+  // On the K-line: messages that reach the port right behind the next answer to a request that is
+  // no command, in the same read (a command's slow answer, the ECU's second word).
+  std::vector<Bytes> behindNextPollAnswer;
   // Whether the request being heard is a command of the tester's, where its bytes alone do not
   // say (a configuration read whose request the poll sends too, a routine the poll runs);
   // unset, the bytes say it.
@@ -867,11 +870,19 @@ class SteeredKLineEcu : public SteeredEcu {
       before.clear();
     }
     const std::size_t index = heard.size() - 1;
-    clock_.Defer(at, [this, index, data, positive, noisy, late, before, answer, after] {
+    const bool poll = !IsCommand(data);
+    clock_.Defer(at, [this, index, data, positive, noisy, late, before, answer, after, poll] {
       if (late && OvertakenLate(index, data)) return;
       Bytes bytes = before;
       bytes.insert(bytes.end(), answer.begin(), answer.end());
       bytes.insert(bytes.end(), after.begin(), after.end());
+      if (poll) {
+        for (const Bytes& message : std::exchange(behindNextPollAnswer, {})) {
+          Note("behind it: " + HexBytes(message));
+          const Bytes frame = BuildKLineFrame(message, 0xF1, address_, false);
+          bytes.insert(bytes.end(), frame.begin(), frame.end());
+        }
+      }
       port_.Receive(bytes);
       arrivedIndex_ = index;
       Arrived(data, positive, noisy, late);
@@ -3664,6 +3675,300 @@ TEST_F(PressedCommandTest, ALatePositiveIsToldWhereItsRequestIsTheOnlyOneOwed) {
         << ecu->Story();
     EXPECT_EQ(ecu->Heard(doorRequest), 2u) << ecu->Story();
     ecu->requestHeard = nullptr;
+    EndCase();
+  }
+}
+
+// The body unit 140 polling its sequence (its routine 31 10 00 00 00 among it), the driver's door
+// motor pressed and told unanswered (its writes lost) or refused. The positive answer 71 10 and the
+// unit's state reads alike for the door and for the sequence's poll: out of its place, it names the
+// door only where no write of the poll is still owed an answer.
+// - On the K-line, whose repeat after a silence writes the request again, the poll written again
+//   and both its writes answered late (the first answer taken as the repeat's, the second coming
+//   in order behind it, in the wait before the next write or after that write): the second is the
+//   poll's, and nothing more is told of the door, which never moved.
+// - Through the PLN adapter, whose repeats after a silence are start requests first, the last
+//   start's late answer (C1) taken while the poll's repeat is in flight, then the poll's own
+//   answer: that answer is the poll's.
+// - The door's own positive with the poll answered, or after the poll's repeat was answered and
+//   other requests after it, on both: told carried out late.
+TEST_F(PressedCommandTest, ALateWordNamesTheDoorOnlyWhereNoWriteOfThePollIsStillOwed) {
+  const std::string doorItem = "Управление моторедуктором двери водителя (открыть)";
+  const std::string door = doorItem + " (Включить устройство)";
+  const Bytes doorRequest = {0x31, 0x10, 0x11, 0x00, 0x20};
+  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+  const std::string unanswered = "ЭБУ не ответил на команду: " + door;
+  const std::string refused = "ЭБУ отклонил команду: " + door + ": условия не выполнены";
+  const std::string late = "Команда выполнена с опозданием: " + door;
+  enum class Then { PollsTwoWritesLate, DoorsOwnPositive, StartsAnswerForThePoll };
+  struct Case {
+    const char* name;
+    std::vector<AdapterKind> adapters;
+    bool pollRepeatedFirst;  // the poll written again after a silence and answered, before the door
+    bool doorRefusedThenSlow;  // else its writes lost
+    Then then;
+    std::uint32_t secondAnswerMs;  // the poll's second write's answer, after that write
+    std::vector<std::string> told;
+  };
+  const std::vector<AdapterKind> both = {AdapterKind::KLine, AdapterKind::Pln};
+  const std::vector<Case> cases = {
+      {"the poll's two writes answered late, the second 10 ms behind the first",
+       {AdapterKind::KLine}, false, false, Then::PollsTwoWritesLate, 310, {unanswered}},
+      {"the poll's two writes answered late, the second in the wait before the next write",
+       {AdapterKind::KLine}, false, false, Then::PollsTwoWritesLate, 400, {unanswered}},
+      {"the poll's two writes answered late, the second at the end of that wait",
+       {AdapterKind::KLine}, false, false, Then::PollsTwoWritesLate, 495, {unanswered}},
+      {"the poll's two writes answered late, the second after the next write",
+       {AdapterKind::KLine}, false, false, Then::PollsTwoWritesLate, 510, {unanswered}},
+      {"the poll's two writes answered late, the second just before the next one's answer",
+       {AdapterKind::KLine}, false, false, Then::PollsTwoWritesLate, 520, {unanswered}},
+      {"the start's late answer taken for the poll, then the poll's own answer",
+       {AdapterKind::Pln}, false, false, Then::StartsAnswerForThePoll, 0, {unanswered}},
+      {"the door's own positive late, the poll answered", both, false, false,
+       Then::DoorsOwnPositive, 0, {unanswered, late}},
+      {"the poll repeated and answered, others after it, the door refused and carried out late",
+       both, true, true, Then::DoorsOwnPositive, 0, {refused, late}},
+  };
+  for (const Case& c : cases) {
+    for (const AdapterKind adapter : c.adapters) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + c.name);
+      PollTheBodyUnitsSequence(adapter, 1500);
+      if (HasFatalFailure()) return;
+      if (c.pollRepeatedFirst) {
+        // The sequence's poll loses its next answer (the steered ECU counts the routine's poll
+        // among its commands), is written again and answered; the other requests follow.
+        const std::size_t before = ecu->Heard(routinePoll);
+        ecu->requestHeard = [&](const Bytes& data) {
+          if (data == routinePoll && ecu->Heard(routinePoll) == before + 1) {
+            ecu->commandAnswersToLose = 1;
+          }
+        };
+        for (int ms = 0; ms < 8000 && ecu->Heard(routinePoll) < before + 2; ms += 5) {
+          clock.AdvanceMs(5);
+        }
+        ASSERT_EQ(ecu->Heard(routinePoll), before + 2) << ecu->Story();
+        clock.AdvanceMs(1500);
+      }
+      // The PLN adapter's repeat after the door's silence is a start request, which ends it.
+      const std::size_t doorWrites =
+          c.doorRefusedThenSlow || adapter == AdapterKind::KLine ? 2 : 1;
+      if (c.doorRefusedThenSlow) {
+        // Refused at once, its repeat carried out slower than the answer time-out.
+        ecu->commandsToRefuse = 1;
+        ecu->requestHeard = [&](const Bytes& data) {
+          if (data == doorRequest && ecu->Heard(doorRequest) == 2) ecu->answerDelays[data] = 3500;
+        };
+      } else {
+        ecu->requestHeard = nullptr;
+        ecu->commandAnswersToLose = static_cast<int>(doorWrites);
+      }
+      Pick(doorItem);
+      program->PostCommand(Command::ActuatorOn);
+      for (int ms = 0; ms < 10000 && CommandEndsTold().empty(); ms += 5) clock.AdvanceMs(5);
+      ASSERT_EQ(CommandEndsTold(), std::vector<std::string>{c.told.front()}) << ecu->Story();
+      ASSERT_EQ(ecu->Heard(doorRequest), doorWrites) << ecu->Story();
+      int stage = 0;
+      if (c.then == Then::PollsTwoWritesLate) {
+        ecu->requestHeard = [&](const Bytes& data) {
+          if (data != routinePoll) return;
+          ++stage;
+          if (stage == 1) ecu->answerDelays[routinePoll] = 3500;
+          if (stage == 2) ecu->answerDelays[routinePoll] = c.secondAnswerMs;
+          if (stage == 3) ecu->answerDelays.erase(routinePoll);
+        };
+      } else if (c.then == Then::DoorsOwnPositive && !c.doorRefusedThenSlow) {
+        ecu->requestHeard = nullptr;
+        clock.AdvanceMs(1000);
+        ecu->DeliverMessage(testing::CommandAnswer(140, doorRequest));
+
+      } else if (c.then == Then::StartsAnswerForThePoll) {
+        // The ECU falls silent at the poll; the adapter's repeats and starts meet silence, until
+        // the poll's repeat after the starts: the last start's answer comes while it is in
+        // flight, and the poll's own answer, in order, right behind it.
+        ecu->requestHeard = [&](const Bytes& data) {
+          if (stage == 0 && data == routinePoll) {
+            ecu->silent = true;
+            stage = 1;
+          } else if (stage == 1 && data == Bytes{0x81}) {
+            stage = 2;
+          } else if (stage == 2 && data == routinePoll) {
+            stage = 3;
+            ecu->silent = false;
+            ecu->answerDelays[routinePoll] = 150;
+            clock.Defer(100, [&] { ecu->DeliverMessage(Bytes{0xC1, 0xEF, 0x8F}); });
+          } else if (stage == 3 && data == routinePoll) {
+            ecu->answerDelays.erase(routinePoll);
+          }
+        };
+      }
+      for (int ms = 0; ms < 40000 && stage < 3 && c.then != Then::DoorsOwnPositive; ms += 10) {
+        clock.AdvanceMs(10);
+      }
+      ASSERT_TRUE(stage >= 3 || c.then == Then::DoorsOwnPositive) << ecu->Story();
+      for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+      std::vector<std::string> told;
+      for (const std::string& text : shown.errors) {
+        if (text.find(doorItem) != std::string::npos) told.push_back(text);
+      }
+      EXPECT_EQ(told, c.told) << ecu->Story();
+      EXPECT_EQ(ecu->Heard(doorRequest), doorWrites) << ecu->Story();
+      ecu->requestHeard = nullptr;
+      EndCase();
+    }
+  }
+}
+
+// Type 100's injectors on the K-line (whose repeat after a silence writes the command again)
+// switched off, both writes unanswered, told so; then switched on, both its writes answered late: the first answer is taken as the repeat's and carries the switching on
+// out; the second, in order behind it (in the wait before the next write, or after that write),
+// comes out of its place. It reads alike for the switching off (70 01 06 and the state), but the
+// switching on was written twice and answered once: it names nothing, and the injectors are never
+// told switched off while the ECU had just switched them on.
+TEST_F(PressedCommandTest, TheSecondLateAnswerOfACommandWrittenTwiceNamesNotItsOtherValue) {
+  const std::string item = "Управление форсунками";
+  const std::string unanswered = "ЭБУ не ответил на команду: " + item + " (Выключить устройство)";
+  for (const std::uint32_t secondAnswerMs : {310u, 400u, 495u, 510u, 520u}) {
+    {
+      SCOPED_TRACE("the second answer " + std::to_string(secondAnswerMs) +
+                   " ms after the repeat");
+      shown.errors.clear();
+      StartPolling(100, AdapterKind::KLine);
+      if (HasFatalFailure()) return;
+      Pick(item);
+      ecu->commandAnswersToLose = 2;
+      program->PostCommand(Command::ActuatorOff);
+      for (int ms = 0; ms < 10000 && CommandEndsTold().empty(); ms += 5) clock.AdvanceMs(5);
+      ASSERT_EQ(CommandEndsTold(), std::vector<std::string>{unanswered}) << ecu->Story();
+      int writes = 0;
+      ecu->requestHeard = [&](const Bytes& data) {
+        if (data != InjectorsOn) return;
+        ++writes;
+        ecu->answerDelays[InjectorsOn] = writes == 1 ? 3500 : secondAnswerMs;
+      };
+      clock.AdvanceMs(700);
+      program->PostCommand(Command::ActuatorOn);
+      for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+      std::vector<std::string> told;
+      for (const std::string& text : shown.errors) {
+        if (text.find(item) != std::string::npos) told.push_back(text);
+      }
+      EXPECT_EQ(told, std::vector<std::string>{unanswered}) << ecu->Story();
+      EXPECT_EQ(ecu->Heard(InjectorsOn), 2u) << ecu->Story();
+      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+      ecu->requestHeard = nullptr;
+      ecu->answerDelays.clear();
+      EndCase();
+    }
+  }
+}
+
+// On the K-line one read may hold more than the answer the link takes: the ECU's late positive to
+// a command told refused, right behind a poll's answer. That frame is logged and heard as the
+// command's late answer: "Команда выполнена с опозданием", so the mechanic does not press again
+// what the ECU carried out. A refusal of the service of the command pressed next, behind a poll's
+// answer in one read, came before that command was written: it is logged, and is no refusal of
+// it; the command is written and carried out on its own answer, told nothing.
+TEST_F(PressedCommandTest, OnTheKLineEveryFrameOfTheReadBehindTheAnswerTakenIsHeard) {
+  const std::string naming = FuelPumpItem + " (Включить устройство)";
+  // The log line of the payload behind the answer taken, and the line after it.
+  const auto logged = [&](const Bytes& payload) {
+    const std::vector<std::string> lines = ExchangeLogLines(program->Log().FileName());
+    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      return line.ends_with(" " + HexBytes(payload));
+    });
+    if (at == lines.end() || at + 1 == lines.end()) return std::string("not logged");
+    return *(at + 1);
+  };
+  {
+    SCOPED_TRACE("a late positive of a command told refused");
+    shown.errors.clear();
+    StartPolling(100, AdapterKind::KLine);
+    if (HasFatalFailure()) return;
+    Pick(FuelPumpItem);
+    ecu->commandsToRefuse = 2;
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 10000 && CommandEndsTold().empty(); ms += 5) clock.AdvanceMs(5);
+    ASSERT_EQ(CommandEndsTold(),
+              std::vector<std::string>{"ЭБУ отклонил команду: " + naming + ": условия не выполнены"})
+        << ecu->Story();
+    const Bytes carriedOut = testing::CommandAnswer(100, FuelPumpOn);
+    ecu->behindNextPollAnswer = {carriedOut};
+    for (int ms = 0; ms < 2000; ms += 10) clock.AdvanceMs(10);
+    ASSERT_TRUE(ecu->behindNextPollAnswer.empty()) << ecu->Story();
+    EXPECT_EQ(std::count(shown.errors.begin(), shown.errors.end(),
+                         "Команда выполнена с опозданием: " + naming),
+              1)
+        << ecu->Story();
+    EXPECT_TRUE(logged(carriedOut).ends_with(" -X- a message behind the answer taken"))
+        << logged(carriedOut);
+    EXPECT_EQ(ecu->Heard(FuelPumpOn), 2u);
+    EndCase();
+  }
+  {
+    SCOPED_TRACE("a refusal of the next command's service");
+    shown.errors.clear();
+    StartPolling(100, AdapterKind::KLine);
+    if (HasFatalFailure()) return;
+    Pick(FuelPumpItem);
+    const Bytes refusal = {0x7F, 0x30, 0x22};
+    ecu->behindNextPollAnswer = {refusal};
+    PressWhileAPollIsInFlight(Command::ActuatorOn);
+    for (int ms = 0; ms < 4000; ms += 10) clock.AdvanceMs(10);
+    ASSERT_TRUE(ecu->behindNextPollAnswer.empty()) << ecu->Story();
+    EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{}) << ecu->Story();
+    EXPECT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
+    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+    EXPECT_TRUE(logged(refusal).ends_with(" -X- a message behind the answer taken"))
+        << logged(refusal);
+    EndCase();
+  }
+}
+
+// A user-defined ECU whose row 31 01 AA BB the ECU answers 71 10 and a report, the answer of its
+// routine 10, which the next row asks (31 10 AB) and which the ECU answers as asked every round.
+// That answer carries back no request still owed an answer: routine 10's row has had its answer.
+// So it is the first row's, naming something else: told once, the row passed over each round,
+// the other rows read every round and the link never started again.
+TEST_F(PressedCommandTest, AUserEcusRowAnsweredWithAnAnsweredRowsRoutineIsToldOnceAndPassedOver) {
+  const Bytes otherwise = {0x31, 0x01, 0xAA, 0xBB};
+  const Bytes routine10 = {0x31, 0x10, 0xAB};
+  const Bytes block = {0x21, 0x05};
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    std::filesystem::remove_all(home / "USER_ECU");
+    shown.errors.clear();
+    home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;18 00;14 00;\r\n");
+    // Each row is the first byte of its answer's report (b[2]).
+    home.Write("USER_ECU/0.dt",
+               "0;31 01 AA BB;2;0;-1;0;0;-1;0;2;7101;\r\n1;31 10 AB;2;0;-1;0;0;-1;0;2;7110;\r\n"
+               "2;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n");
+    home.Write("USER_ECU/0.err", "");
+    std::string rec;
+    for (const char* name : {"U0", "U1", "U2"}) {
+      rec += testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "", .unit = "",
+                                        .max = 0, .min = 0, .request = ""});
+    }
+    home.Write("USER_ECU/0.rec", rec);
+    PollTheUserEcu(adapter,
+                   {{otherwise, {0x71, 0x10, 0x55, 0x66}},
+                    {routine10, {0x71, 0x10, 0x77}},
+                    {block, {0x61, 0x05, 0x7B, 0x40, 0x1F}}},
+                   3);
+    if (HasFatalFailure()) return;
+    const ParamTable& rows = program->Selection().params;
+    EXPECT_FALSE(rows[0].read) << ecu->Story();
+    EXPECT_EQ(rows[1].value, 119.0F) << ecu->Story();
+    EXPECT_EQ(rows[2].value, 123.0F) << ecu->Story();
+    EXPECT_GT(ecu->Heard(block), 10u) << ecu->Story();
+    for (const Bytes& row : {otherwise, routine10}) {
+      EXPECT_GE(ecu->Heard(row) + 1, ecu->Heard(block)) << HexBytes(row) << ecu->Story();
+      EXPECT_LE(ecu->Heard(row), ecu->Heard(block) + 1) << HexBytes(row) << ecu->Story();
+    }
+    if (adapter == AdapterKind::KLine) {
+      EXPECT_EQ(ecu->Heard(Bytes{0x81}), 1u) << "started again" << ecu->Story();
+    }
+    EXPECT_EQ(shown.errors,
+              std::vector<std::string>{"Ответ ЭБУ не соответствует запросу: 31 01 AA BB"});
     EndCase();
   }
 }
