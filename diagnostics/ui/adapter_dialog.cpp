@@ -97,7 +97,19 @@ void AdapterDialog::FormCreate() {
   CheckBox3->setChecked(stored.timesOn == 1);
 }
 
-void AdapterDialog::CheckBox2Click() { Edit1->setVisible(CheckBox2->isChecked()); }
+// Ticked, the field takes the keys at once with its text selected, so that a path typed straight
+// away replaces the "1" rather than going nowhere. Unticked, the keys go back to the box before
+// the field is hidden, so the focus does not wander to the next control.
+void AdapterDialog::CheckBox2Click() {
+  if (!CheckBox2->isChecked()) {
+    CheckBox2->setFocus(Qt::OtherFocusReason);
+    Edit1->hide();
+    return;
+  }
+  Edit1->show();
+  Edit1->setFocus(Qt::OtherFocusReason);
+  Edit1->selectAll();
+}
 
 // The port field opens holding "1", selected, so that a path typed replaces it; a click would
 // put the cursor beside the "1" and the path typed after it would become "1/dev/pts/3". So the

@@ -408,6 +408,12 @@ class AdapterDialogBoxes : public DiagnosticsDialogs {
     return nullptr;
   }
 
+  // The object name of the widget the keys go to now.
+  static std::string FocusedName() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused == nullptr ? "nothing" : focused->objectName().toStdString();
+  }
+
   static bool OnTheXServer() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
   // The X window a box stands in now: a box that joins the layer above the others is shown in a
@@ -501,6 +507,45 @@ TEST_F(AdapterDialogBoxes, TypedPathAfterAClickReplacesTheFieldsText) {
   ClickIntoThePortField();
   QTest::keyClicks(dialog->Edit1, QStringLiteral("1"));
   EXPECT_EQ(dialog->Edit1->text().toStdString(), "ttyS01");
+}
+
+// The path typed at once after ticking "Ручной выбор порта" goes where the keys go: the tick puts
+// the focus in the field with its "1" selected, so the path replaces it. Unticking hands the keys
+// back to the box, away from the hidden field, and ticking it again from the keyboard puts them in
+// the field once more; OK takes the path typed.
+TEST_F(AdapterDialogBoxes, PathTypedRightAfterTheTickIsThePortTaken) {
+  ASSERT_TRUE(OpenTheDialog());
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return dialog->isActiveWindow(); }));
+  ASSERT_TRUE(TickManualPort());
+  EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
+      [&] { return QApplication::focusWidget() == dialog->Edit1; }))
+      << "the focus is on " << FocusedName();
+  EXPECT_EQ(dialog->Edit1->selectedText().toStdString(), "1");
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(Path(0)));
+  ASSERT_EQ(dialog->Edit1->text().toStdString(), Path(0)) << "the path typed went elsewhere";
+
+  // Unticked with a click: the field goes, and the keys go to the box.
+  QTest::mouseClick(dialog->CheckBox2, Qt::LeftButton, {},
+                    QPoint(8, dialog->CheckBox2->height() / 2));
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !dialog->Edit1->isVisible(); }));
+  EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
+      [&] { return QApplication::focusWidget() == dialog->CheckBox2; }))
+      << "the focus is on " << FocusedName();
+
+  // Ticked again with the space bar: the field is back with the focus, all of it selected.
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return dialog->Edit1->isVisible(); }));
+  EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
+      [&] { return QApplication::focusWidget() == dialog->Edit1; }))
+      << "the focus is on " << FocusedName();
+  EXPECT_EQ(dialog->Edit1->selectedText().toStdString(), Path(0));
+
+  QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
+  EXPECT_TRUE(kovir::testing::ProcessEventsUntil([&] { return !dialog->isVisible(); }));
+  EXPECT_EQ(form1->Program().Settings().portName, Path(0));
+  EXPECT_EQ(Text(form1->StatusPanel0), Path(0));
 }
 
 // The adapter came back under another device name: the start refuses the stored one with a box
