@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev qt6-qpa-plugins
   qt6-translations-l10n
   fonts-dejavu-core
-  xvfb xauth openbox x11-utils
+  xvfb xauth openbox x11-utils xdotool
 )
 if [ "${1:-}" = fuzz ]; then
   packages=(cmake ninja-build clang libclang-rt-14-dev libgtest-dev libgmock-dev)

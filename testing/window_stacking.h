@@ -21,4 +21,11 @@ std::ptrdiff_t StackingPlace(const std::vector<WId>& stacking, WId window);
 bool ProcessEventsUntilStacked(const std::vector<WId>& windows, std::string& seen,
                                int deadlineMs = 5000);
 
+// Keys typed on the X server's keyboard (xdotool, through the XTEST extension): the server hands
+// them to the window that has its focus, and Qt to the widget that has the window's, as it would a
+// mechanic's typing. `text` is typed character by character; `key` is one key by its X name
+// ("space", "Return"). Whether xdotool ran; false with no X server.
+bool TypeOnTheXServer(const std::string& text);
+bool PressOnTheXServer(const std::string& key);
+
 }  // namespace kovir::testing

@@ -414,6 +414,23 @@ class AdapterDialogBoxes : public DiagnosticsDialogs {
     return focused == nullptr ? "nothing" : focused->objectName().toStdString();
   }
 
+  // Keys typed where the keyboard's keys go: on a real X server through its keyboard, which the
+  // server hands to the focused window; elsewhere to the widget that has the focus.
+  static bool TypeWhereTheFocusIs(const std::string& text) {
+    if (OnTheXServer()) return kovir::testing::TypeOnTheXServer(text);
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) return false;
+    QTest::keyClicks(focused, QString::fromStdString(text));
+    return true;
+  }
+  static bool PressSpaceWhereTheFocusIs() {
+    if (OnTheXServer()) return kovir::testing::PressOnTheXServer("space");
+    QWidget* focused = QApplication::focusWidget();
+    if (focused == nullptr) return false;
+    QTest::keyClick(focused, Qt::Key_Space);
+    return true;
+  }
+
   static bool OnTheXServer() { return QGuiApplication::platformName() == QStringLiteral("xcb"); }
 
   // The X window a box stands in now: a box that joins the layer above the others is shown in a
@@ -521,9 +538,10 @@ TEST_F(AdapterDialogBoxes, PathTypedRightAfterTheTickIsThePortTaken) {
       [&] { return QApplication::focusWidget() == dialog->Edit1; }))
       << "the focus is on " << FocusedName();
   EXPECT_EQ(dialog->Edit1->selectedText().toStdString(), "1");
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(Path(0)));
-  ASSERT_EQ(dialog->Edit1->text().toStdString(), Path(0)) << "the path typed went elsewhere";
+  ASSERT_TRUE(TypeWhereTheFocusIs(Path(0)));
+  ASSERT_TRUE(kovir::testing::ProcessEventsUntil(
+      [&] { return dialog->Edit1->text().toStdString() == Path(0); }))
+      << "the path typed went elsewhere: the field holds " << dialog->Edit1->text().toStdString();
 
   // Unticked with a click: the field goes, and the keys go to the box.
   QTest::mouseClick(dialog->CheckBox2, Qt::LeftButton, {},
@@ -534,8 +552,7 @@ TEST_F(AdapterDialogBoxes, PathTypedRightAfterTheTickIsThePortTaken) {
       << "the focus is on " << FocusedName();
 
   // Ticked again with the space bar: the field is back with the focus, all of it selected.
-  ASSERT_NE(QApplication::focusWidget(), nullptr);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  ASSERT_TRUE(PressSpaceWhereTheFocusIs());
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return dialog->Edit1->isVisible(); }));
   EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
       [&] { return QApplication::focusWidget() == dialog->Edit1; }))
