@@ -1286,6 +1286,23 @@ TEST_F(DiagnosticProgramTest, AfterAnAdapterStallTheFirstValueRecordedIsTheNewes
   }
 }
 
+// The files of a user ECU (USER_ECU/0.*) as a mechanic writes them: the formula lines `dt` of its
+// `rows` parameters, named U0, U1, ..., whose parameter file names `recRequest` for every row.
+void WriteUserEcuFiles(TempFolder& home, const std::string& dt, int rows,
+                       const std::string& recRequest = "") {
+  home.Write("USER_ECU/list.txt",
+             "0;Mine;16;0;0;0;" + std::to_string(rows) + ";0;18 00;14 00;\r\n");
+  home.Write("USER_ECU/0.dt", dt);
+  home.Write("USER_ECU/0.err", "");
+  std::string rec;
+  for (int row = 0; row < rows; ++row) {
+    rec += testing::ParamRecordBytes({.name = "U" + std::to_string(row), .displayKind = 0,
+                                      .code = "", .unit = "", .max = 0, .min = 0,
+                                      .request = recRequest});
+  }
+  home.Write("USER_ECU/0.rec", rec);
+}
+
 // The actuators of type 100 (January 5.1), by their identifiers, and its configuration-less
 // panel; type 143 (the body unit) for the configuration writes.
 class PressedCommandTest : public DiagnosticProgramTest {
@@ -3534,19 +3551,13 @@ TEST_F(PressedCommandTest, AUserEcusRoutinesArePairedByTheirLocalIdentifierAndAR
     SCOPED_TRACE(AdapterName(adapter));
     std::filesystem::remove_all(home / "USER_ECU");
     shown.errors.clear();
-    home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;5;0;18 00;14 00;\r\n");
     // Each row is the first byte of its answer's report (b[2]).
-    home.Write("USER_ECU/0.dt",
-               "0;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n1;31 01 AA BB;2;0;-1;0;0;-1;0;2;7101;\r\n"
-               "2;31 02 CC;2;0;-1;0;0;-1;0;2;7102;\r\n3;31 03 00 02;2;0;-1;0;0;-1;0;2;7103;\r\n"
-               "4;31 04 AA;2;0;-1;0;0;-1;0;2;7104;\r\n");
-    home.Write("USER_ECU/0.err", "");
-    std::string rec;
-    for (const char* name : {"U0", "U1", "U2", "U3", "U4"}) {
-      rec += testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "", .unit = "",
-                                        .max = 0, .min = 0, .request = ""});
-    }
-    home.Write("USER_ECU/0.rec", rec);
+    WriteUserEcuFiles(
+        home,
+        "0;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n1;31 01 AA BB;2;0;-1;0;0;-1;0;2;7101;\r\n"
+        "2;31 02 CC;2;0;-1;0;0;-1;0;2;7102;\r\n3;31 03 00 02;2;0;-1;0;0;-1;0;2;7103;\r\n"
+        "4;31 04 AA;2;0;-1;0;0;-1;0;2;7104;\r\n",
+        5);
     PollTheUserEcu(adapter,
                    {{{0x21, 0x05}, {0x61, 0x05, 0x7B, 0x40, 0x1F}},
                     {routine1, {0x71, 0x01, 0x55, 0x66, 0x77, 0x88}},
@@ -3937,18 +3948,11 @@ TEST_F(PressedCommandTest, AUserEcusRowAnsweredWithAnAnsweredRowsRoutineIsToldOn
     SCOPED_TRACE(AdapterName(adapter));
     std::filesystem::remove_all(home / "USER_ECU");
     shown.errors.clear();
-    home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;18 00;14 00;\r\n");
     // Each row is the first byte of its answer's report (b[2]).
-    home.Write("USER_ECU/0.dt",
-               "0;31 01 AA BB;2;0;-1;0;0;-1;0;2;7101;\r\n1;31 10 AB;2;0;-1;0;0;-1;0;2;7110;\r\n"
-               "2;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n");
-    home.Write("USER_ECU/0.err", "");
-    std::string rec;
-    for (const char* name : {"U0", "U1", "U2"}) {
-      rec += testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "", .unit = "",
-                                        .max = 0, .min = 0, .request = ""});
-    }
-    home.Write("USER_ECU/0.rec", rec);
+    WriteUserEcuFiles(home,
+                      "0;31 01 AA BB;2;0;-1;0;0;-1;0;2;7101;\r\n"
+                      "1;31 10 AB;2;0;-1;0;0;-1;0;2;7110;\r\n2;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n",
+                      3);
     PollTheUserEcu(adapter,
                    {{otherwise, {0x71, 0x10, 0x55, 0x66}},
                     {routine10, {0x71, 0x10, 0x77}},
@@ -4377,17 +4381,10 @@ TEST_F(PressedCommandTest, TheTreeTellsNoSilenceOnAnyAdapter) {
 // 21 05, whose answer 61 05 7B 40 1F gives 52,25 (0,75·b[2] − 40), 2000 (the word b[3..4] over 4)
 // and 123 (b[2]). `recRequest` is the request field of the parameter file's rows.
 void WriteUserEcu(TempFolder& home, const std::string& recRequest) {
-  home.Write("USER_ECU/list.txt", "0;Mine;16;0;0;0;3;0;18 00;14 00;\r\n");
-  home.Write("USER_ECU/0.dt",
-             "0;21 05;2;0;-1;-40;0;-0,75;0;2;6105;\r\n1;21 05;3;1;-1;0;0;-0,25;0;2;6105;\r\n"
-             "2;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n");
-  home.Write("USER_ECU/0.err", "");
-  std::string rec;
-  for (const char* name : {"U0", "U1", "U2"}) {
-    rec += testing::ParamRecordBytes({.name = name, .displayKind = 0, .code = "", .unit = "",
-                                      .max = 0, .min = 0, .request = recRequest});
-  }
-  home.Write("USER_ECU/0.rec", rec);
+  WriteUserEcuFiles(home,
+                    "0;21 05;2;0;-1;-40;0;-0,75;0;2;6105;\r\n"
+                    "1;21 05;3;1;-1;0;0;-0,25;0;2;6105;\r\n2;21 05;2;0;-1;0;0;-1;0;2;6105;\r\n",
+                    3, recRequest);
 }
 
 // A user ECU whose files do not load is told once at start-up, in Russian with the file's full
