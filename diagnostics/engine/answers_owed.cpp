@@ -71,7 +71,16 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
     const auto owner = std::ranges::find_if(requests_, [&](const Request& request) {
       return !request.owed.empty() && MayAnswer(request.bytes, answer, naming_);
     });
-    if (owner != requests_.end()) owner->owed.erase(owner->owed.begin());
+    if (owner != requests_.end()) {
+      owner->owed.erase(owner->owed.begin());
+      return;
+    }
+    // No request's answer: the ECU answered the request in flight naming something else (a
+    // user-defined ECU's row), and that write has had its answer.
+    const std::uint8_t first = answer.bytes[0];
+    const bool givenWhateverWasAsked = first == 0xC1 || first == 0xC2 || first == 0x85;
+    Request* own = Find(asked);
+    if (!givenWhateverWasAsked && own != nullptr && !own->owed.empty()) own->owed.pop_back();
     return;
   }
   // The write answered is the one in flight: the last.

@@ -45,7 +45,9 @@ class AnswersOwed {
   // write, 0 for a link that marks none): one more answer is owed to it.
   void Written(std::span<const std::uint8_t> request, bool command, std::uint64_t writeMark = 0);
   // The answer was taken for the request in flight, `asked`, written last (a "response pending"
-  // is no answer and is not told here).
+  // is no answer and is not told here): its own, the answer of an earlier request that the ECU
+  // gives whatever was asked (C1), or one naming something else that no request owed an answer
+  // can have (a user-defined ECU's row answered otherwise), which settles the row's write.
   void TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer);
   // An answer heard out of its place was paired with this request (a command's outcome come
   // late): its oldest write not settled is.

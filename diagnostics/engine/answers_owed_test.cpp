@@ -90,6 +90,11 @@ TEST(AnswersOwed, EachWriteIsOwedAnAnswerUntilAnAnswerItCanBeSettlesIt) {
       {"the start's own answer settles every write before it",
        {Write(RoutinePoll), Write(Start), Take(Start, {0xC1, 0xEF, 0x8F})},
        {{Start, 0}, {RoutinePoll, 0}}, false},
+      {"an answer naming what no request owed is settles the write in flight",
+       {Write({0x31, 0x01, 0xAA, 0xBB}), Take({0x31, 0x01, 0xAA, 0xBB}, {0x71, 0x05, 0x11})},
+       {{{0x31, 0x01, 0xAA, 0xBB}, 0}}, false},
+      {"the start's answer with no start owed settles nothing",
+       {Write(RoutinePoll), Take(RoutinePoll, {0xC1, 0xEF, 0x8F})}, {{RoutinePoll, 1}}, true},
       {"an answer out of its place paired with a request settles one of its writes",
        {Write(RoutinePoll), Write(RoutinePoll), Paired(RoutinePoll)}, {{RoutinePoll, 1}}, true},
       {"the door's own writes make nothing ambiguous for the door",
@@ -162,15 +167,19 @@ TEST(AnswersOwed, AWriteTheAdapterStillHoldsIsNotSettledByTheOrderOfTheLine) {
 TEST(AnswersOwed, ARoutineIsPairedAsTheSessionsEcuNamesIt) {
   const Bytes routine = {0x31, 0x01, 0xAA, 0xBB};
   const ReceivedAnswer report(Bytes{0x71, 0x01, 0x55, 0x66});
-  for (const RoutineNaming naming : {RoutineNaming::LocalIdentifier, RoutineNaming::CatalogueForms}) {
+  for (const RoutineNaming naming :
+       {RoutineNaming::LocalIdentifier, RoutineNaming::CatalogueForms}) {
     const bool local = naming == RoutineNaming::LocalIdentifier;
     SCOPED_TRACE(local ? "by local identifier" : "the catalogue's forms");
     AnswersOwed owed;
     owed.SetRoutineNaming(naming);
     owed.Written(routine, false);
     EXPECT_EQ(owed.CarriesBackAnOwed(report), local);
+    EXPECT_EQ(owed.OwedAlike(Bytes{0x31, 0x01, 0xCC, 0xDD}, report), local);
+    // Taken for it, the report is its answer by local identifier, or one naming something else.
+    owed.Written(routine, false);
     owed.TakenFor(routine, report);
-    EXPECT_EQ(owed.Owed(routine), local ? 0u : 1u);
+    EXPECT_EQ(owed.Owed(routine), 1u);
   }
 }
 
