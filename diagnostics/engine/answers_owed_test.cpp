@@ -40,8 +40,8 @@ Step Command(const Bytes& request) { return {Step::Kind::Command, request, {}}; 
 Step Take(const Bytes& request, const Bytes& answer) { return {Step::Kind::Take, request, answer}; }
 Step Paired(const Bytes& request) { return {Step::Kind::Paired, request, {}}; }
 
-// What each request is owed after the steps, and whether a late positive answer of the door's (71 10
-// and the unit's state) could as well be another request's still owed.
+// What each request is owed after the steps, and whether a late positive answer of the door's
+// (71 10 and the unit's state) could as well be another request's still owed.
 TEST(AnswersOwed, EachWriteIsOwedAnAnswerUntilAnAnswerItCanBeSettlesIt) {
   struct Case {
     const char* name;
