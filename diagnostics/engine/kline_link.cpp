@@ -333,9 +333,10 @@ KLineLink::Inside KLineLink::FramesInside(std::span<const std::uint8_t> bytes, s
 
 void KLineLink::Search(std::span<const std::uint8_t> bytes, SearchMarks marks, bool lineQuiet) {
   ecuAddress_ = host_.EcuAddress();
+  testerAddress_ = host_.TesterAddress();
+  // Whether a final answer was taken in this search, and the receive state it began with.
   bool answerTaken = false;
   const std::uint64_t epoch = receiveEpoch_;
-  testerAddress_ = host_.TesterAddress();
   std::size_t from = 0;  // the bytes before it are taken or passed over
   std::size_t logged = marks.logged;
   std::size_t ecuData = marks.ecuData;
