@@ -1385,6 +1385,14 @@ class PressedCommandTest : public DiagnosticProgramTest {
     return told;
   }
 
+  // The key pressed, and the time let run until the command's end is told (10 s at the most):
+  // what the ends told say then.
+  std::vector<std::string> PressUntilItsEndIsTold(std::uint8_t code) {
+    program->PostCommand(code);
+    for (int ms = 0; ms < 10000 && CommandEndsTold().empty(); ms += 5) clock.AdvanceMs(5);
+    return CommandEndsTold();
+  }
+
   // A kind of command and how it is pressed: the type it is pressed for, its request and its
   // naming in every end told.
   struct CommandKind {
@@ -3774,9 +3782,9 @@ TEST_F(PressedCommandTest, ALateWordNamesTheDoorOnlyWhereNoWriteOfThePollIsStill
         ecu->commandAnswersToLose = static_cast<int>(doorWrites);
       }
       Pick(doorItem);
-      program->PostCommand(Command::ActuatorOn);
-      for (int ms = 0; ms < 10000 && CommandEndsTold().empty(); ms += 5) clock.AdvanceMs(5);
-      ASSERT_EQ(CommandEndsTold(), std::vector<std::string>{c.told.front()}) << ecu->Story();
+      ASSERT_EQ(PressUntilItsEndIsTold(Command::ActuatorOn),
+                std::vector<std::string>{c.told.front()})
+          << ecu->Story();
       ASSERT_EQ(ecu->Heard(doorRequest), doorWrites) << ecu->Story();
       int stage = 0;
       if (c.then == Then::PollsTwoWritesLate) {
@@ -3830,46 +3838,43 @@ TEST_F(PressedCommandTest, ALateWordNamesTheDoorOnlyWhereNoWriteOfThePollIsStill
 }
 
 // Type 100's injectors on the K-line (whose repeat after a silence writes the command again)
-// switched off, both writes unanswered, told so; then switched on, both its writes answered late: the first answer is taken as the repeat's and carries the switching on
-// out; the second, in order behind it (in the wait before the next write, or after that write),
-// comes out of its place. It reads alike for the switching off (70 01 06 and the state), but the
-// switching on was written twice and answered once: it names nothing, and the injectors are never
-// told switched off while the ECU had just switched them on.
+// switched off, both writes unanswered, told so; then switched on, both its writes answered late:
+// the first answer is taken as the repeat's and carries the switching on out; the second, in order
+// behind it (in the wait before the next write, or after that write), comes out of its place. It
+// reads alike for the switching off (70 01 06 and the state), but the switching on was written
+// twice and answered once: it names nothing, and the injectors are never told switched off while
+// the ECU had just switched them on.
 TEST_F(PressedCommandTest, TheSecondLateAnswerOfACommandWrittenTwiceNamesNotItsOtherValue) {
   const std::string item = "Управление форсунками";
   const std::string unanswered = "ЭБУ не ответил на команду: " + item + " (Выключить устройство)";
   for (const std::uint32_t secondAnswerMs : {310u, 400u, 495u, 510u, 520u}) {
-    {
-      SCOPED_TRACE("the second answer " + std::to_string(secondAnswerMs) +
-                   " ms after the repeat");
-      shown.errors.clear();
-      StartPolling(100, AdapterKind::KLine);
-      if (HasFatalFailure()) return;
-      Pick(item);
-      ecu->commandAnswersToLose = 2;
-      program->PostCommand(Command::ActuatorOff);
-      for (int ms = 0; ms < 10000 && CommandEndsTold().empty(); ms += 5) clock.AdvanceMs(5);
-      ASSERT_EQ(CommandEndsTold(), std::vector<std::string>{unanswered}) << ecu->Story();
-      int writes = 0;
-      ecu->requestHeard = [&](const Bytes& data) {
-        if (data != InjectorsOn) return;
-        ++writes;
-        ecu->answerDelays[InjectorsOn] = writes == 1 ? 3500 : secondAnswerMs;
-      };
-      clock.AdvanceMs(700);
-      program->PostCommand(Command::ActuatorOn);
-      for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
-      std::vector<std::string> told;
-      for (const std::string& text : shown.errors) {
-        if (text.find(item) != std::string::npos) told.push_back(text);
-      }
-      EXPECT_EQ(told, std::vector<std::string>{unanswered}) << ecu->Story();
-      EXPECT_EQ(ecu->Heard(InjectorsOn), 2u) << ecu->Story();
-      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
-      ecu->requestHeard = nullptr;
-      ecu->answerDelays.clear();
-      EndCase();
+    SCOPED_TRACE("the second answer " + std::to_string(secondAnswerMs) + " ms after the repeat");
+    shown.errors.clear();
+    StartPolling(100, AdapterKind::KLine);
+    if (HasFatalFailure()) return;
+    Pick(item);
+    ecu->commandAnswersToLose = 2;
+    ASSERT_EQ(PressUntilItsEndIsTold(Command::ActuatorOff), std::vector<std::string>{unanswered})
+        << ecu->Story();
+    int writes = 0;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (data != InjectorsOn) return;
+      ++writes;
+      ecu->answerDelays[InjectorsOn] = writes == 1 ? 3500 : secondAnswerMs;
+    };
+    clock.AdvanceMs(700);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+    std::vector<std::string> told;
+    for (const std::string& text : shown.errors) {
+      if (text.find(item) != std::string::npos) told.push_back(text);
     }
+    EXPECT_EQ(told, std::vector<std::string>{unanswered}) << ecu->Story();
+    EXPECT_EQ(ecu->Heard(InjectorsOn), 2u) << ecu->Story();
+    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+    ecu->requestHeard = nullptr;
+    ecu->answerDelays.clear();
+    EndCase();
   }
 }
 
@@ -3897,9 +3902,7 @@ TEST_F(PressedCommandTest, OnTheKLineEveryFrameOfTheReadBehindTheAnswerTakenIsHe
     if (HasFatalFailure()) return;
     Pick(FuelPumpItem);
     ecu->commandsToRefuse = 2;
-    program->PostCommand(Command::ActuatorOn);
-    for (int ms = 0; ms < 10000 && CommandEndsTold().empty(); ms += 5) clock.AdvanceMs(5);
-    ASSERT_EQ(CommandEndsTold(),
+    ASSERT_EQ(PressUntilItsEndIsTold(Command::ActuatorOn),
               std::vector<std::string>{"ЭБУ отклонил команду: " + naming + ": условия не выполнены"})
         << ecu->Story();
     const Bytes carriedOut = testing::CommandAnswer(100, FuelPumpOn);
