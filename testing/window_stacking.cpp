@@ -52,24 +52,13 @@ bool ProcessEventsUntilStacked(const std::vector<WId>& windows, std::string& see
       deadlineMs);
 }
 
-namespace {
-
-bool RunXdotool(const QStringList& arguments) {
+bool TypeOnTheXServer(const std::string& text) {
   QProcess xdotool;
-  xdotool.start(QStringLiteral("xdotool"), arguments);
+  xdotool.start(QStringLiteral("xdotool"),
+                {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"),
+                 QStringLiteral("--"), QString::fromStdString(text)});
   return xdotool.waitForFinished(5000) && xdotool.exitStatus() == QProcess::NormalExit &&
          xdotool.exitCode() == 0;
-}
-
-}  // namespace
-
-bool TypeOnTheXServer(const std::string& text) {
-  return RunXdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"),
-                     QStringLiteral("--"), QString::fromStdString(text)});
-}
-
-bool PressOnTheXServer(const std::string& key) {
-  return RunXdotool({QStringLiteral("key"), QStringLiteral("--"), QString::fromStdString(key)});
 }
 
 }  // namespace kovir::testing

@@ -23,9 +23,8 @@ bool ProcessEventsUntilStacked(const std::vector<WId>& windows, std::string& see
 
 // Keys typed on the X server's keyboard (xdotool, through the XTEST extension): the server hands
 // them to the window that has its focus, and Qt to the widget that has the window's, as it would a
-// mechanic's typing. `text` is typed character by character; `key` is one key by its X name
-// ("space", "Return"). Whether xdotool ran; false with no X server.
+// mechanic's typing. `text` is typed character by character (" " the space bar). Whether xdotool
+// ran; false with no X server.
 bool TypeOnTheXServer(const std::string& text);
-bool PressOnTheXServer(const std::string& key);
 
 }  // namespace kovir::testing

@@ -72,19 +72,16 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
       return !request.owed.empty() && MayAnswer(request.bytes, answer, naming_);
     });
     if (owner != requests_.end()) {
-      owner->owed.erase(owner->owed.begin());
-      return;
+      SettleOldest(*owner);
+    } else if (!GivenWhateverWasAsked(answer)) {
+      // No request's answer: the ECU answered the request in flight naming something else (a
+      // user-defined ECU's row), and that write has had its answer.
+      SettleLast(asked);
     }
-    // No request's answer: the ECU answered the request in flight naming something else (a
-    // user-defined ECU's row), and that write has had its answer.
-    const std::uint8_t first = answer.bytes[0];
-    const bool givenWhateverWasAsked = first == 0xC1 || first == 0xC2 || first == 0x85;
-    Request* own = Find(asked);
-    if (!givenWhateverWasAsked && own != nullptr && !own->owed.empty()) own->owed.pop_back();
     return;
   }
   // The write answered is the one in flight: the last.
-  if (Request* own = Find(asked); own != nullptr && !own->owed.empty()) own->owed.pop_back();
+  SettleLast(asked);
   // One line: the ECU answers in the order it was asked, so an answer of the request written
   // last comes after every answer of the requests written before it. What it could not be the
   // answer of has had its answers, or will never have them, unless it is a command or the
@@ -96,8 +93,16 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
 }
 
 void AnswersOwed::Settled(std::span<const std::uint8_t> request) {
+  if (Request* known = Find(request)) SettleOldest(*known);
+}
+
+void AnswersOwed::SettleOldest(Request& request) {
+  if (!request.owed.empty()) request.owed.erase(request.owed.begin());
+}
+
+void AnswersOwed::SettleLast(std::span<const std::uint8_t> request) {
   if (Request* known = Find(request); known != nullptr && !known->owed.empty()) {
-    known->owed.erase(known->owed.begin());
+    known->owed.pop_back();
   }
 }
 

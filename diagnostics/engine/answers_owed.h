@@ -86,6 +86,10 @@ class AnswersOwed {
   // The request of these bytes (nothing: not remembered).
   Request* Find(std::span<const std::uint8_t> request);
   const Request* Find(std::span<const std::uint8_t> request) const;
+  // Its oldest write not settled is settled: an answer paired with it out of its place.
+  static void SettleOldest(Request& request);
+  // The last write of the request of these bytes is settled: the one in flight, answered.
+  void SettleLast(std::span<const std::uint8_t> request);
   // Whether a later request's answer says nothing of the write: a command's, or one the adapter
   // still holds.
   bool OutOfTheLinesOrder(const Write& write) const {

@@ -149,8 +149,6 @@ class PressLife {
   // service's answer carries of a request still owed an answer (AnswersOwed), or of a command
   // whose outcome may still come (watched, replaced, pending, or told refused or unanswered).
   bool MayAnswerAnother(const ReceivedAnswer& answer) const;
-  // What each request written in this session is still owed.
-  const AnswersOwed& Owed() const { return owed_; }
   // Whether `request` is the write of the pending or the replaced press whose exchange is still
   // open (written, its outcome not come).
   bool IsOpenWrite(const SpelledRequest& request) const;

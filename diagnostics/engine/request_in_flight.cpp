@@ -71,12 +71,17 @@ bool CarriesAllBack(std::span<const std::uint8_t> request, const ReceivedAnswer&
   return answer.length > BytesCarriedBack(request, naming) && CarriesBack(request, answer, naming);
 }
 
+bool GivenWhateverWasAsked(const ReceivedAnswer& answer) {
+  if (answer.length == 0) return false;
+  const std::uint8_t first = answer.bytes[0];
+  return first == 0xC1 || first == 0xC2 || first == 0x85;
+}
+
 bool AnswersRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
                     RoutineNaming naming) {
   if (answer.length == 0 || request.empty()) return false;
-  const std::uint8_t first = answer.bytes[0];
-  if (first == 0xC1 || first == 0xC2 || first == 0x85) return true;
-  if (first == 0x7F) return answer.length >= 2 && answer.bytes[1] == request[0];
+  if (GivenWhateverWasAsked(answer)) return true;
+  if (answer.bytes[0] == 0x7F) return answer.length >= 2 && answer.bytes[1] == request[0];
   return CarriesBack(request, answer, naming);
 }
 

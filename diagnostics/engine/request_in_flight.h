@@ -31,6 +31,10 @@ bool CarriesBack(std::span<const std::uint8_t> request, const ReceivedAnswer& an
 bool CarriesAllBack(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
                     RoutineNaming naming);
 
+// Whether the answer is one an ECU gives whatever was asked last: the start of the communication
+// (C1), its end (C2) and the end of the 5-baud wake-up (85). It answers no request by what it says.
+bool GivenWhateverWasAsked(const ReceivedAnswer& answer);
+
 // Whether a complete answer answers a request of these bytes: its positive answer (CarriesBack),
 // or the negative answer 7F to the request's service, or one of the answers an ECU gives whatever
 // was asked last: the start of the communication (C1), its end (C2) and the end of the 5-baud

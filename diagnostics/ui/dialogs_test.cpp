@@ -414,20 +414,14 @@ class AdapterDialogBoxes : public DiagnosticsDialogs {
     return focused == nullptr ? "nothing" : focused->objectName().toStdString();
   }
 
-  // Keys typed where the keyboard's keys go: on a real X server through its keyboard, which the
-  // server hands to the focused window; elsewhere to the widget that has the focus.
+  // Keys typed where the keyboard's keys go (" " is the space bar): on a real X server through its
+  // keyboard, which the server hands to the focused window; elsewhere to the widget that has the
+  // focus.
   static bool TypeWhereTheFocusIs(const std::string& text) {
     if (OnTheXServer()) return kovir::testing::TypeOnTheXServer(text);
     QWidget* focused = QApplication::focusWidget();
     if (focused == nullptr) return false;
     QTest::keyClicks(focused, QString::fromStdString(text));
-    return true;
-  }
-  static bool PressSpaceWhereTheFocusIs() {
-    if (OnTheXServer()) return kovir::testing::PressOnTheXServer("space");
-    QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr) return false;
-    QTest::keyClick(focused, Qt::Key_Space);
     return true;
   }
 
@@ -552,7 +546,7 @@ TEST_F(AdapterDialogBoxes, PathTypedRightAfterTheTickIsThePortTaken) {
       << "the focus is on " << FocusedName();
 
   // Ticked again with the space bar: the field is back with the focus, all of it selected.
-  ASSERT_TRUE(PressSpaceWhereTheFocusIs());
+  ASSERT_TRUE(TypeWhereTheFocusIs(" "));
   ASSERT_TRUE(kovir::testing::ProcessEventsUntil([&] { return dialog->Edit1->isVisible(); }));
   EXPECT_TRUE(kovir::testing::ProcessEventsUntil(
       [&] { return QApplication::focusWidget() == dialog->Edit1; }))
