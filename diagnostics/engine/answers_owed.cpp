@@ -1,6 +1,7 @@
 #include "diagnostics/engine/answers_owed.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "diagnostics/engine/request_in_flight.h"
 
@@ -58,11 +59,14 @@ void AnswersOwed::Written(std::span<const std::uint8_t> request, bool command,
     known = &requests_.back();
   }
   if (known->owed.size() == MostWritesOwed) known->owed.erase(known->owed.begin());
-  known->owed.push_back({writeMark, command});
+  known->owed.push_back({writeMark, command, clock_ != nullptr ? clock_->TickCount() : 0u,
+                         ++writes_});
+  ForgetPastTheirTime();
 }
 
 void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer) {
   if (asked.empty() || answer.length == 0) return;
+  ForgetPastTheirTime();
   if (!MayAnswer(asked, answer, naming_)) {
     // Taken for the request in flight as an answer the ECU gives whatever was asked last (the
     // communication's start, C1 to an 81 written before): it is the answer of the earliest
@@ -80,8 +84,16 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
     }
     return;
   }
-  // The write answered is the one in flight: the last.
-  SettleLast(asked);
+  // The write answered is the one in flight: the last. A refusal names only its service, though:
+  // while another command of that service is still owed an answer, it may be that command's, and
+  // neither is known to have had its answer.
+  const std::optional<std::uint8_t> refused = RefusedService(answer);
+  const bool refusalMayBeAnothers =
+      refused && std::ranges::any_of(requests_, [&](const Request& other) {
+        return !SameBytes(other.bytes, asked) && other.bytes[0] == *refused &&
+               std::ranges::any_of(other.owed, [](const Write& write) { return write.command; });
+      });
+  if (!refusalMayBeAnothers) SettleLast(asked);
   // One line: the ECU answers in the order it was asked, so an answer of the request written
   // last comes after every answer of the requests written before it. What it could not be the
   // answer of has had its answers, or will never have them, unless it is a command or the
@@ -93,7 +105,72 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
 }
 
 void AnswersOwed::Settled(std::span<const std::uint8_t> request) {
+  ForgetPastTheirTime();
   if (Request* known = Find(request)) SettleOldest(*known);
+}
+
+void AnswersOwed::HeardOutOfPlace(const ReceivedAnswer& answer) {
+  if (answer.length == 0 || RefusedService(answer) || GivenWhateverWasAsked(answer)) return;
+  ForgetPastTheirTime();
+  Request* lone = nullptr;
+  for (Request& request : requests_) {
+    if (request.owed.empty() || !CarriesAllBack(request.bytes, answer, naming_)) continue;
+    // Two requests owed alike: it may be either's.
+    if (lone != nullptr) return;
+    lone = &request;
+  }
+  if (lone != nullptr) SettleOldest(*lone);
+}
+
+const AnswersOwed::Request* AnswersOwed::EarlierWriteAnswered(
+    std::span<const std::uint8_t> inFlight, const ReceivedAnswer& answer) const {
+  if (answer.length == 0 || RefusedService(answer) || !CarriesBack(inFlight, answer, naming_)) {
+    return nullptr;
+  }
+  const Request* earliest = nullptr;
+  std::uint64_t earliestOrder = 0;
+  for (const Request& request : requests_) {
+    if (SameBytes(request.bytes, inFlight) || !CarriesAllBack(request.bytes, answer, naming_)) {
+      continue;
+    }
+    for (const Write& write : request.owed) {
+      if (OutOfTheLinesOrder(write) || !Owing(write)) continue;
+      if (earliest == nullptr || write.order < earliestOrder) {
+        earliest = &request;
+        earliestOrder = write.order;
+      }
+      break;  // its writes stand oldest first
+    }
+  }
+  return earliest;
+}
+
+bool AnswersOwed::AnswersAnEarlierWrite(std::span<const std::uint8_t> inFlight,
+                                        const ReceivedAnswer& answer) const {
+  return EarlierWriteAnswered(inFlight, answer) != nullptr;
+}
+
+void AnswersOwed::SettleEarlierWrite(std::span<const std::uint8_t> inFlight,
+                                     const ReceivedAnswer& answer) {
+  ForgetPastTheirTime();
+  const Request* found = EarlierWriteAnswered(inFlight, answer);
+  if (found == nullptr) return;
+  Request& request = requests_[static_cast<std::size_t>(found - requests_.data())];
+  const auto write = std::ranges::find_if(
+      request.owed, [this](const Write& owed) { return !OutOfTheLinesOrder(owed); });
+  if (write != request.owed.end()) request.owed.erase(write);
+}
+
+bool AnswersOwed::Owing(const Write& write) const {
+  return clock_ == nullptr || HeldByTheAdapter(write) ||
+         clock_->TickCount() - write.atMs <= LongestLateAnswerMs;
+}
+
+void AnswersOwed::ForgetPastTheirTime() {
+  if (clock_ == nullptr) return;
+  for (Request& request : requests_) {
+    std::erase_if(request.owed, [this](const Write& write) { return !Owing(write); });
+  }
 }
 
 void AnswersOwed::SettleOldest(Request& request) {
@@ -108,20 +185,22 @@ void AnswersOwed::SettleLast(std::span<const std::uint8_t> request) {
 
 std::size_t AnswersOwed::Owed(std::span<const std::uint8_t> request) const {
   const Request* known = Find(request);
-  return known == nullptr ? 0 : known->owed.size();
+  return known == nullptr ? 0
+                          : static_cast<std::size_t>(std::ranges::count_if(
+                                known->owed, [this](const Write& write) { return Owing(write); }));
 }
 
 bool AnswersOwed::OwedAlike(std::span<const std::uint8_t> except,
                             const ReceivedAnswer& answer) const {
   return std::ranges::any_of(requests_, [&](const Request& request) {
-    return !request.owed.empty() && !SameBytes(request.bytes, except) &&
+    return Owing(request) && !SameBytes(request.bytes, except) &&
            CarriesAllBack(request.bytes, answer, naming_);
   });
 }
 
 bool AnswersOwed::CarriesBackAnOwed(const ReceivedAnswer& answer) const {
   return std::ranges::any_of(requests_, [&](const Request& request) {
-    return !request.owed.empty() && CarriesBack(request.bytes, answer, naming_);
+    return Owing(request) && CarriesBack(request.bytes, answer, naming_);
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -7,8 +8,10 @@
 #include <span>
 #include <vector>
 
+#include "diagnostics/engine/refusals.h"
 #include "diagnostics/engine/request.h"
 #include "diagnostics/engine/session.h"
+#include "platform/clock.h"
 
 namespace kovir {
 
@@ -26,15 +29,33 @@ namespace kovir {
 // the answer of, since their answers would have come before it. Two writes are not settled so:
 // a command's (one that drives a device or changes the ECU may take it longer than the polls after
 // it, and its answer come after theirs), and one whose exchange the adapter still owes (an ELM327
-// that held it: it may not have reached the ECU yet).
+// that held it: it may not have reached the ECU yet). The line's order holds for a command in
+// flight too: a positive answer that carries back an earlier write of another request that the
+// line's order settles (a slow poll, the command written in its repeat slot) is that write's, and
+// the command waits for an answer of its own.
+//
+// A refusal carries only its service: taken for the request in flight while a command of the same
+// service is still owed an answer, it may be that command's, and the request in flight stays owed
+// as well. An answer out of its place that carries back one request still owed and that no press
+// takes settles that request's oldest write, as one paired with it does. No write stays owed past
+// the time its answer can come (LongestLateAnswerMs after it): from then on it makes no answer
+// ambiguous.
 class AnswersOwed {
  public:
   // Whether the adapter still owes the exchange of the write with this mark (Link::ExchangeOwed);
   // unset, or for a write without a mark, every write has reached the line.
   using ExchangeOwedCheck = std::function<bool(std::uint64_t writeMark)>;
 
-  explicit AnswersOwed(ExchangeOwedCheck exchangeOwed = nullptr)
-      : exchangeOwed_(std::move(exchangeOwed)) {}
+  // Without a clock no write is ever past its time.
+  explicit AnswersOwed(ExchangeOwedCheck exchangeOwed = nullptr, const Clock* clock = nullptr)
+      : exchangeOwed_(std::move(exchangeOwed)), clock_(clock) {}
+
+  // The longest time after a write that this program takes its answer: an ECU may ask to wait
+  // (7F xx 78) for 30 s, and the answer promised by the last of those waits is awaited 5.5 s more.
+  // An answer later than that is no answer the program would have taken in its place, so the
+  // write is owed nothing after it.
+  static constexpr std::uint32_t LongestLateAnswerMs =
+      RefusalWatch::PendingLimitMs + RefusalWatch::PendingAnswerWaitMs;
 
   // How the session's ECU names its routines in its answers.
   void SetRoutineNaming(RoutineNaming naming) { naming_ = naming; }
@@ -52,6 +73,17 @@ class AnswersOwed {
   // An answer heard out of its place was paired with this request (a command's outcome come
   // late): its oldest write not settled is.
   void Settled(std::span<const std::uint8_t> request);
+  // A positive answer heard out of its place that no press took: where it carries back all of one
+  // request still owed an answer, and of no other, that request's oldest write is settled.
+  void HeardOutOfPlace(const ReceivedAnswer& answer);
+  // Whether a positive answer taken while the command `inFlight` is in flight is in truth the
+  // answer of an earlier write of another request, one the line's order settles (not a command's,
+  // not one the adapter still holds), that is still owed and that it carries all back: the ECU
+  // answers in the order it was asked.
+  bool AnswersAnEarlierWrite(std::span<const std::uint8_t> inFlight,
+                             const ReceivedAnswer& answer) const;
+  // Such an answer came: the earliest of those writes is settled.
+  void SettleEarlierWrite(std::span<const std::uint8_t> inFlight, const ReceivedAnswer& answer);
 
   // How many answers the request is still owed (0: never written, or every write settled).
   std::size_t Owed(std::span<const std::uint8_t> request) const;
@@ -77,6 +109,8 @@ class AnswersOwed {
   struct Write {
     std::uint64_t mark = 0;
     bool command = false;
+    std::uint32_t atMs = 0;    // when it was written
+    std::uint64_t order = 0;   // its place among all the writes of the session
   };
   struct Request {
     std::vector<std::uint8_t> bytes;
@@ -93,12 +127,28 @@ class AnswersOwed {
   // Whether a later request's answer says nothing of the write: a command's, or one the adapter
   // still holds.
   bool OutOfTheLinesOrder(const Write& write) const {
-    return write.command || (write.mark != 0 && exchangeOwed_ && exchangeOwed_(write.mark));
+    return write.command || HeldByTheAdapter(write);
   }
+  bool HeldByTheAdapter(const Write& write) const {
+    return write.mark != 0 && exchangeOwed_ && exchangeOwed_(write.mark);
+  }
+  // Whether the write's answer can still come: within LongestLateAnswerMs of the write, or, while
+  // the adapter still holds it, whenever the adapter gives its exchange back.
+  bool Owing(const Write& write) const;
+  bool Owing(const Request& request) const {
+    return std::ranges::any_of(request.owed, [this](const Write& write) { return Owing(write); });
+  }
+  // Writes past their time are owed nothing any more.
+  void ForgetPastTheirTime();
+  // The request whose earliest write the answer taken for `inFlight` answers (AnswersAnEarlierWrite).
+  const Request* EarlierWriteAnswered(std::span<const std::uint8_t> inFlight,
+                                      const ReceivedAnswer& answer) const;
 
   // Each request once, the one written last standing last.
   std::vector<Request> requests_;
   ExchangeOwedCheck exchangeOwed_;
+  const Clock* clock_ = nullptr;
+  std::uint64_t writes_ = 0;
   RoutineNaming naming_ = RoutineNaming::CatalogueForms;
 };
 

@@ -8,11 +8,13 @@
 
 #include "diagnostics/engine/exchange_log.h"
 #include "testing/command_answers.h"
+#include "testing/manual_clock.h"
 
 namespace kovir {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::ManualClock;
 
 // The body unit 140: its door motor, the closing of all doors and the sequence's poll of its
 // routine 10, whose positive answers all read 71 10 and the unit's state; a block poll of another
@@ -29,16 +31,50 @@ Bytes UnitsState() { return testing::CommandAnswer(140, Door); }
 
 // One thing that happens to the session's requests: a write (of the screen's requests, or of a
 // command of the user's), an answer taken for the request in flight (the one written last), or an
-// answer out of its place paired with a request.
+// answer out of its place paired with a request; an answer out of its place that no press took;
+// an answer taken while a command is in flight that is an earlier write's (the request is the
+// command in flight); time passing (the request's first byte: seconds).
 struct Step {
-  enum class Kind { Write, Command, Take, Paired } kind;
+  enum class Kind { Write, Command, Take, Paired, Unpaired, EarlierWrites, Wait } kind;
   Bytes request;
-  Bytes answer;  // for Take
+  Bytes answer;  // for Take, Unpaired and EarlierWrites
 };
 Step Write(const Bytes& request) { return {Step::Kind::Write, request, {}}; }
 Step Command(const Bytes& request) { return {Step::Kind::Command, request, {}}; }
 Step Take(const Bytes& request, const Bytes& answer) { return {Step::Kind::Take, request, answer}; }
 Step Paired(const Bytes& request) { return {Step::Kind::Paired, request, {}}; }
+Step Unpaired(const Bytes& answer) { return {Step::Kind::Unpaired, {}, answer}; }
+Step EarlierWrites(const Bytes& inFlight, const Bytes& answer) {
+  return {Step::Kind::EarlierWrites, inFlight, answer};
+}
+Step WaitSeconds(std::uint8_t seconds) { return {Step::Kind::Wait, {seconds}, {}}; }
+
+// The steps on a session's owed answers, on a manual clock.
+void RunSteps(AnswersOwed& owed, ManualClock& clock, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::Kind::Write:
+      case Step::Kind::Command:
+        owed.Written(step.request, step.kind == Step::Kind::Command);
+        break;
+      case Step::Kind::Take:
+        owed.TakenFor(step.request, ReceivedAnswer(step.answer));
+        break;
+      case Step::Kind::Paired:
+        owed.Settled(step.request);
+        break;
+      case Step::Kind::Unpaired:
+        owed.HeardOutOfPlace(ReceivedAnswer(step.answer));
+        break;
+      case Step::Kind::EarlierWrites:
+        owed.SettleEarlierWrite(step.request, ReceivedAnswer(step.answer));
+        break;
+      case Step::Kind::Wait:
+        clock.AdvanceMs(step.request.front() * 1000u);
+        break;
+    }
+  }
+}
 
 // What each request is owed after the steps, and whether a late positive answer of the door's
 // (71 10 and the unit's state) could as well be another request's still owed.
@@ -104,20 +140,8 @@ TEST(AnswersOwed, EachWriteIsOwedAnAnswerUntilAnAnswerItCanBeSettlesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     AnswersOwed owed;
-    for (const Step& step : c.steps) {
-      switch (step.kind) {
-        case Step::Kind::Write:
-        case Step::Kind::Command:
-          owed.Written(step.request, step.kind == Step::Kind::Command);
-          break;
-        case Step::Kind::Take:
-          owed.TakenFor(step.request, ReceivedAnswer(step.answer));
-          break;
-        case Step::Kind::Paired:
-          owed.Settled(step.request);
-          break;
-      }
-    }
+    ManualClock clock;
+    RunSteps(owed, clock, c.steps);
     for (const auto& [request, count] : c.owed) {
       EXPECT_EQ(owed.Owed(request), count) << HexBytes(request);
     }
@@ -126,6 +150,89 @@ TEST(AnswersOwed, EachWriteIsOwedAnAnswerUntilAnAnswerItCanBeSettlesIt) {
     EXPECT_EQ(owed.CarriesBackAnOwed(ReceivedAnswer(UnitsState())),
               c.doorsAnswerReadsAlikeForAnother || owed.Owed(Door) > 0);
   }
+}
+
+// The answers that cannot tell which of two requests they answer leave both owed; one that can be
+// the answer of one request owed alone, or of an earlier write the ECU answers first, settles it;
+// and no write is owed past the longest time the program takes an answer (35.5 s: 30 s of "response
+// pending", the last wait 5.5 s). Whether the door motor's positive (71 10 and the unit's state),
+// taken while the closing is in flight, is an earlier write's: the sequence's poll's.
+TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastItsTime) {
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::pair<Bytes, std::size_t>> owed;
+    bool takenForTheClosingIsThePolls;
+    bool doorsAnswerReadsAlikeForAnother;
+  };
+  const Bytes refusal = {0x7F, 0x31, 0x22};
+  const std::vector<Case> cases = {
+      {"a command written twice, answered once in flight and once out of its place",
+       {Command(Door), Command(Door), Take(Door, UnitsState()), Unpaired(UnitsState())},
+       {{Door, 0}}, false, false},
+      {"out of its place, an answer two requests owe alike settles neither",
+       {Write(RoutinePoll), Command(Door), Unpaired(UnitsState())},
+       {{RoutinePoll, 1}, {Door, 1}}, true, true},
+      {"a refusal carries back no request: it settles nothing out of its place",
+       {Command(Door), Unpaired(refusal)}, {{Door, 1}}, false, false},
+      {"a refusal taken while another command of its service is owed leaves both owed",
+       {Command(Door), Command(Closing), Take(Closing, refusal)}, {{Door, 1}, {Closing, 1}},
+       false, true},
+      {"a refusal taken while only a poll of its service is owed is the command's own",
+       {Write(RoutinePoll), Command(Closing), Take(Closing, refusal)},
+       {{RoutinePoll, 1}, {Closing, 0}}, true, true},
+      {"a refusal of another service settles the command in flight",
+       {Command(Door), Command({0x30, 0x0A, 0x06, 0x01}),
+        Take({0x30, 0x0A, 0x06, 0x01}, {0x7F, 0x30, 0x22})},
+       {{Door, 1}, {{0x30, 0x0A, 0x06, 0x01}, 0}}, false, false},
+      {"a slow poll owed when the closing is written: the positive taken then is the poll's",
+       {Write(RoutinePoll), Command(Closing)}, {{RoutinePoll, 1}, {Closing, 1}}, true, true},
+      {"which settles the poll's write, the closing still owed its own",
+       {Write(RoutinePoll), Command(Closing), EarlierWrites(Closing, UnitsState())},
+       {{RoutinePoll, 0}, {Closing, 1}}, false, true},
+      {"an earlier command's write owed is not answered first: the ECU may take longer over it",
+       {Command(Door), Command(Closing)}, {{Door, 1}, {Closing, 1}}, false, true},
+      {"a poll answered before the closing is owed nothing",
+       {Write(RoutinePoll), Take(RoutinePoll, UnitsState()), Command(Closing)},
+       {{RoutinePoll, 0}, {Closing, 1}}, false, true},
+      {"a write of the closing's own is the closing's",
+       {Command(Closing), Command(Closing)}, {{Closing, 2}}, false, true},
+      {"a command's write within 35 s of it is owed",
+       {Command(Door), Command(Door), Take(Door, UnitsState()), WaitSeconds(35)}, {{Door, 1}},
+       false, false},
+      {"past 35.5 s it is owed nothing, and the answers alike name the closing alone",
+       {Command(Door), Command(Door), Take(Door, UnitsState()), WaitSeconds(36),
+        Command(Closing)},
+       {{Door, 0}, {Closing, 1}}, false, true},
+      {"a poll's write past its time is not answered first",
+       {Write(RoutinePoll), WaitSeconds(36), Command(Closing)}, {{RoutinePoll, 0}}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock;
+    AnswersOwed timed(nullptr, &clock);
+    RunSteps(timed, clock, c.steps);
+    for (const auto& [request, count] : c.owed) {
+      EXPECT_EQ(timed.Owed(request), count) << HexBytes(request);
+    }
+    EXPECT_EQ(timed.AnswersAnEarlierWrite(Closing, ReceivedAnswer(UnitsState())),
+              c.takenForTheClosingIsThePolls);
+    EXPECT_EQ(timed.OwedAlike(Door, ReceivedAnswer(UnitsState())),
+              c.doorsAnswerReadsAlikeForAnother);
+  }
+  // Without a clock nothing is past its time.
+  ManualClock clock;
+  AnswersOwed untimed;
+  RunSteps(untimed, clock, {Command(Door), WaitSeconds(60)});
+  EXPECT_EQ(untimed.Owed(Door), 1u);
+  // A write the adapter still holds has not reached the ECU: its time has not begun.
+  bool held = true;
+  AnswersOwed owedByTheAdapter([&](std::uint64_t mark) { return mark == 3 && held; }, &clock);
+  owedByTheAdapter.Written(Door, true, 3);
+  clock.AdvanceMs(60000);
+  EXPECT_EQ(owedByTheAdapter.Owed(Door), 1u);
+  held = false;
+  EXPECT_EQ(owedByTheAdapter.Owed(Door), 0u);
 }
 
 // A control's positive answer carries back its identifier and option, not the value written: the

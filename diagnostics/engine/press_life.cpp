@@ -65,6 +65,7 @@ PressedCommand& PressLife::Take(PressedCommand command, bool heldByWait) {
   command.writeUntaken = false;
   command.interrupted = false;
   command.openAtLinkEnd = false;
+  command.answerAmbiguous = false;
   command.watchedUntilMs.reset();
   session_.CommandState = command.code;
   session_.Pressed = std::move(command);
@@ -195,8 +196,13 @@ bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
                                       const ReceivedAnswer& answer) const {
   if (NegativeCode(answer) || !inFlight.AsksTheEcu()) return false;
   // The ECU answers what it was asked last: an answer that carries back the request in flight is
-  // its own, whatever earlier request it could be the answer of too.
-  if (CarriesBack(inFlight.bytes, answer, naming_)) return false;
+  // its own, whatever earlier command it could be the answer of too; but it answers in the order it
+  // was asked, so one that carries back an earlier write still owed, which the line's order
+  // settles (a slow poll, the command written in its repeat slot), is that write's, and the command
+  // waits for an answer of its own.
+  if (CarriesBack(inFlight.bytes, answer, naming_)) {
+    return IsUsersCommand(inFlight.purpose) && owed_.AnswersAnEarlierWrite(inFlight.bytes, answer);
+  }
   const auto carries = [&](const std::vector<std::uint8_t>& other) {
     return !other.empty() && other != inFlight.bytes && CarriesAllBack(other, answer, naming_);
   };
@@ -343,11 +349,27 @@ void PressLife::ForgetWatchedPastTheirTime() {
 
 void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
                              const SpelledRequest* inFlight) {
+  if (inFlight != nullptr && IsUsersCommand(inFlight->purpose) &&
+      owed_.AnswersAnEarlierWrite(inFlight->bytes, answer)) {
+    // The answer of an earlier write, come while the command is in flight: it names no press, and
+    // the command waits for its own, which alone can tell that it was carried out.
+    owed_.SettleEarlierWrite(inFlight->bytes, answer);
+    for (PressedCommand* open : {Pending(), replaced_ ? &*replaced_ : nullptr}) {
+      if (open != nullptr && IsWriteOf(*open, *inFlight)) open->answerAmbiguous = true;
+    }
+    return;
+  }
+  // The pending press's own positive answer, as it reads, that could as well be another request's:
+  // it names the press only if its own answer never comes.
+  PressedCommand* pending = Pending();
+  const bool ambiguous = pending != nullptr && pending->written && !pending->answered &&
+                         !NegativeCode(answer) && OwnOutcome(*pending, answer, naming_) &&
+                         ReadsAlikeForAnother(*pending, answer);
   // Whatever comes while a request is in flight and does not answer it (on the K-line, before its
   // echo) is no answer of that write. A press whose first write it is keeps waiting for its own;
   // one whose repeat it is was written before, and its command carried back is that write's
   // answer: carried out, it is never written again.
-  Heard(answer, pollMayCarryIt, [&](const PressedCommand& pressed) {
+  const bool named = Heard(answer, pollMayCarryIt, [&](const PressedCommand& pressed) {
     if (!OwnOutcome(pressed, answer, naming_)) return false;
     const bool positive = Positive(pressed, answer);
     if (inFlight != nullptr && IsWriteOf(pressed, *inFlight) &&
@@ -356,6 +378,9 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
     }
     return !(positive && ReadsAlikeForAnother(pressed, answer));
   });
+  if (ambiguous && Pending() == pending) pending->answerAmbiguous = true;
+  // No press took it: it is the answer of the one request still owed that it carries back, if one.
+  if (!named) owed_.HeardOutOfPlace(answer);
 }
 
 bool PressLife::ReadsAlikeForAnother(const PressedCommand& pressed,
@@ -364,11 +389,18 @@ bool PressLife::ReadsAlikeForAnother(const PressedCommand& pressed,
     return other.request.bytes != pressed.request.bytes &&
            CarriesAllBack(other.request.bytes, answer, naming_);
   };
+  // A press told refused or unanswered whose every write is past the time its answer can come
+  // (its writes all go out within its life from the click) makes nothing ambiguous any more.
+  const auto toldAlike = [&](const PressedCommand& other) {
+    return clock_.TickCount() - other.pressedAtMs <=
+               PressedCommandLifeMs + AnswersOwed::LongestLateAnswerMs &&
+           pressAlike(other);
+  };
   const PressedCommand* pending = PendingWritten();
   return owed_.OwedAlike(pressed.request.bytes, answer) ||
          std::ranges::any_of(watched_, pressAlike) || (replaced_ && pressAlike(*replaced_)) ||
          (pending != nullptr && pressAlike(*pending)) ||
-         std::ranges::any_of(toldNotCarriedOut_, pressAlike);
+         std::ranges::any_of(toldNotCarriedOut_, toldAlike);
 }
 
 bool PressLife::MayAnswerAnother(const ReceivedAnswer& answer) const {
@@ -384,12 +416,12 @@ bool PressLife::MayAnswerAnother(const ReceivedAnswer& answer) const {
 void PressLife::EndedWriteAnswered(const SpelledRequest& write, const ReceivedAnswer& answer) {
   // Taken as that write's answer: the press whose request it was, not another whose answer reads
   // alike.
-  Heard(answer, false, [&](const PressedCommand& pressed) {
+  (void)Heard(answer, false, [&](const PressedCommand& pressed) {
     return pressed.request.bytes == write.bytes && OwnOutcome(pressed, answer, naming_);
   });
 }
 
-void PressLife::Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
+bool PressLife::Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
                       const std::function<bool(const PressedCommand&)>& answers) {
   ForgetWatchedPastTheirTime();
   // The oldest press it answers: the adapter passes the exchanges on in the order written.
@@ -398,11 +430,11 @@ void PressLife::Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
     const PressedCommand pressed = std::move(*told);
     watched_.erase(told);
     TellOutcome(pressed, &answer);
-    return;
+    return true;
   }
   if (replaced_ && answers(*replaced_)) {
     SettleReplaced(&answer);
-    return;
+    return true;
   }
   PressedCommand* pressed = Pending();
   if (pressed != nullptr && pressed->written && !pressed->answered && answers(*pressed)) {
@@ -415,18 +447,19 @@ void PressLife::Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
       pressed->refusal = Refusal(answer);
     }
     End(NotWrittenNoAnswer);
-    return;
+    return true;
   }
   // A command told refused or unanswered that the ECU carried out after all (slower than the
   // answer time-out, or at the repeat after its refusal): its positive answer says so, once. A
   // refusal tells nothing new: it was not carried out.
-  if (pollMayCarryIt || NegativeCode(answer)) return;
+  if (pollMayCarryIt || NegativeCode(answer)) return false;
   const auto late = std::ranges::find_if(toldNotCarriedOut_, answers);
-  if (late == toldNotCarriedOut_.end()) return;
+  if (late == toldNotCarriedOut_.end()) return false;
   const PressedCommand carriedOut = std::move(*late);
   toldNotCarriedOut_.erase(late);
   owed_.Settled(carriedOut.request.bytes);
   observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
+  return true;
 }
 
 std::optional<std::uint32_t> PressLife::LifeLeftMs(const PressedCommand& pressed,

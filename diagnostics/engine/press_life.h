@@ -56,7 +56,7 @@ class PressLife {
             ExchangeOwedCheck exchangeOwed = nullptr, LateReasonCheck lateReason = nullptr)
       : session_(session), observer_(observer), clock_(clock),
         exchangeOwed_(std::move(exchangeOwed)), lateReason_(std::move(lateReason)),
-        owed_(exchangeOwed_) {}
+        owed_(exchangeOwed_, &clock_) {}
 
   // How the session's ECU names its routines in its answers (a session starts with it).
   void SetRoutineNaming(RoutineNaming naming) {
@@ -218,7 +218,8 @@ class PressLife {
   }
   // A message of the ECU, the outcome of the presses `answers` says it may be: the oldest watched
   // one, the replaced one, the pending one, or one told refused or unanswered (see MessageHeard).
-  void Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
+  // Whether it named one.
+  bool Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
              const std::function<bool(const PressedCommand&)>& answers);
   // Whether the positive answer, out of its place, could as well be that of another request still
   // owed an answer (a write of it not settled, or a command told refused or unanswered, or

@@ -162,6 +162,10 @@ std::string PressedCommandStoppedOpenText(const PressedCommand& command) {
   return MayHaveBeenCarriedOutText("Связь остановлена", command);
 }
 
+std::string PressedCommandAmbiguousText(const PressedCommand& command) {
+  return MayHaveBeenCarriedOutText("Ответ ЭБУ мог относиться к другому запросу", command);
+}
+
 std::string PressedCommandCarriedOutLateText(const PressedCommand& command) {
   return "Команда выполнена с опозданием: " + CommandNaming(command);
 }
@@ -178,6 +182,7 @@ std::string PressedCommandEndText(const PressedCommand& command,
   if (command.openAtLinkEnd) return PressedCommandStoppedOpenText(command);
   if (command.writeUntaken) return PressedCommandUntakenText(command);
   if (command.interrupted) return PressedCommandInterruptedText(command);
+  if (command.answerAmbiguous) return PressedCommandAmbiguousText(command);
   return command.refusal ? PressedCommandRefusedText(command, *command.refusal)
                          : PressedCommandUnansweredText(command);
 }

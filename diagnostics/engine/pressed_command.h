@@ -60,6 +60,10 @@ struct PressedCommand {
   // The session ended (a stop, a lost adapter) while the exchange of its last write was still
   // open: its answer time had not run, or the ECU had asked to wait for it.
   bool openAtLinkEnd = false;
+  // A positive answer that could be its own came while it waited, and could as well be another
+  // request's (an earlier write's still owed, which the ECU answers first): unless its own answer
+  // comes, whether it was carried out is not known.
+  bool answerAmbiguous = false;
   // Which click of the session engine made it: a second click of the same key before the command
   // went out is the same press.
   std::uint64_t click = 0;
@@ -159,6 +163,10 @@ std::string PressedCommandInterruptedText(const PressedCommand& command);
 // session ended (a stop, a lost adapter) while the command's exchange was still open: its answer
 // time had not run, or the ECU had asked to wait for it.
 std::string PressedCommandStoppedOpenText(const PressedCommand& command);
+// "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте результат:
+// <item> (<value>)": a positive answer that could be its own came, and could as well be the answer
+// of another request still owed one; its own answer never came.
+std::string PressedCommandAmbiguousText(const PressedCommand& command);
 // "Команда выполнена с опозданием: <item> (<value>)": a command told in those words that the ECU
 // carried out, its positive answer come since.
 std::string PressedCommandCarriedOutLateText(const PressedCommand& command);
@@ -166,7 +174,8 @@ std::string PressedCommandCarriedOutLateText(const PressedCommand& command);
 // не ответил на команду"), or the ECU's last refusal of it ("ЭБУ отклонил команду"), unless the
 // session ended with its exchange open (PressedCommandStoppedOpenText), or the adapter still owes
 // its last write's exchange (PressedCommandUntakenText) or interrupted it
-// (PressedCommandInterruptedText); never written, "Команда не выполнена, <unwrittenReason>". A
+// (PressedCommandInterruptedText), or a positive answer that may be its own came
+// (PressedCommandAmbiguousText); never written, "Команда не выполнена, <unwrittenReason>". A
 // written command's end is its own, whatever ended it (another press, a stop, a start request):
 // the replacement's wording would hide that it went out.
 std::string PressedCommandEndText(const PressedCommand& command, std::string_view unwrittenReason);

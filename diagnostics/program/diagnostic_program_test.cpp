@@ -4091,7 +4091,9 @@ TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsAnswerOrInADoubleClickAreOn
 // Its own answer after it is read out of its place: the closing has been answered, so of the
 // requests still owed an answer only the door reads alike, and the door is told carried out late;
 // the sequence's poll names no command, and after "Стоп" clicked just after the closing's write
-// the reading has ended.
+// the reading has ended. The sequence's poll, though, is answered in the order it was asked: its
+// late answer, come while the closing is in flight, is the poll's, and the closing waits for its
+// own; where that never comes, the closing may have been carried out, and is told so.
 TEST_F(PressedCommandTest, ALateAnswerOfAnotherRoutineOfTheSameIdentifierIsTheRoutineInFlights) {
   const std::string doorItem = "Управление моторедуктором двери водителя (открыть)";
   const std::string closeItem = "Управление всеми моторедуктороми дверей (закрыть)";
@@ -4165,6 +4167,11 @@ TEST_F(PressedCommandTest, ALateAnswerOfAnotherRoutineOfTheSameIdentifierIsTheRo
           // stop has ended the reading by then, and the sequence's poll names no command.
           if (closingAnswered && !stop && c.late != Late::Poll) {
             expected.push_back("Команда выполнена с опозданием: " + door);
+          }
+          if (!closingAnswered && c.late == Late::Poll) {
+            expected.push_back("Ответ ЭБУ мог относиться к другому запросу, команда могла быть "
+                               "выполнена, проверьте результат: " + closeItem +
+                               " (Включить устройство)");
           }
           std::vector<std::string> told;
           for (const std::string& text : shown.errors) {
