@@ -4190,6 +4190,201 @@ TEST_F(PressedCommandTest, ALateAnswerOfAnotherRoutineOfTheSameIdentifierIsTheRo
   }
 }
 
+// The body unit 140 on the K-line (whose repeat after a silence writes the command again): the
+// driver's door motor written, and its repeat after the answer time-out. Its writes are owed
+// nothing once both are answered (the first answer taken as the repeat's, the second out of its
+// place), or once the longest time the program takes an answer (35.5 s) has passed since them. Then
+// the closing of all doors, its answers lost, is told unanswered and its own late positive says it
+// was carried out; or its first write's positive comes before its repeat's echo, and it is carried
+// out, told nothing, whatever follows ("Стоп" included). Within those 35.5 s of the door's
+// unanswered write the closing's positive could as well be the door's, and names neither.
+TEST_F(PressedCommandTest, ACommandWrittenTwiceIsOwedNothingOnceAnsweredTwiceOrPastItsTime) {
+  const std::string doorItem = "Управление моторедуктором двери водителя (открыть)";
+  const std::string closeItem = "Управление всеми моторедуктороми дверей (закрыть)";
+  const std::string closing = closeItem + " (Включить устройство)";
+  const Bytes doorRequest = {0x31, 0x10, 0x11, 0x00, 0x20};
+  const Bytes closingRequest = {0x31, 0x10, 0x14, 0x00, 0x20};
+  const std::string unanswered = "ЭБУ не ответил на команду: " + closing;
+  const std::string late = "Команда выполнена с опозданием: " + closing;
+  enum class Closing { ToldThenItsPositive, PositiveBeforeItsRepeatsEcho };
+  struct Case {
+    const char* name;
+    bool doorsFirstAnswerLost;  // else both its writes answered 3.5 s after them
+    std::uint32_t waitAfterTheDoorMs;
+    Closing then;
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {"both door writes answered, the closing told unanswered", false, 2000,
+       Closing::ToldThenItsPositive, {unanswered, late}},
+      {"both door writes answered, the closing's positive before its repeat's echo, Стоп", false,
+       2000, Closing::PositiveBeforeItsRepeatsEcho, {}},
+      {"the door's first write unanswered, the closing told unanswered past 35.5 s", true, 36000,
+       Closing::ToldThenItsPositive, {unanswered, late}},
+      {"the door's first write unanswered, the closing told unanswered within 35.5 s", true, 2000,
+       Closing::ToldThenItsPositive, {unanswered}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PollTheBodyUnitsSequence(AdapterKind::KLine, 1500);
+    if (HasFatalFailure()) return;
+    // The answers of the next writes of a request the line loses (the sequence's routine counts
+    // among the commands of the steered ECU: it is named by its bytes).
+    std::map<Bytes, int> toLose;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (auto lose = toLose.find(data); lose != toLose.end() && lose->second > 0) {
+        --lose->second;
+        ecu->commandAnswersToLose = 1;
+      }
+    };
+    if (c.doorsFirstAnswerLost) {
+      toLose[doorRequest] = 1;
+    } else {
+      ecu->answerDelays[doorRequest] = 3500;
+    }
+    Pick(doorItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 8000; ms += 10) clock.AdvanceMs(10);
+    ASSERT_EQ(ecu->Heard(doorRequest), 2u) << ecu->Story();
+    ASSERT_EQ(program->Engine().State().PendingPress(), nullptr) << ecu->Story();
+    ecu->answerDelays.erase(doorRequest);
+    for (std::uint32_t ms = 0; ms < c.waitAfterTheDoorMs; ms += 10) clock.AdvanceMs(10);
+    bool delivered = false;
+    if (c.then == Closing::ToldThenItsPositive) {
+      toLose[closingRequest] = 2;
+    } else {
+      toLose[closingRequest] = 2;
+      ecu->beforeEcho = [&] {
+        if (ecu->Heard(closingRequest) == 1 && !delivered) {
+          delivered = true;
+          ecu->DeliverMessage(testing::CommandAnswer(140, closingRequest));
+        }
+      };
+    }
+    Pick(closeItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 9000; ms += 10) clock.AdvanceMs(10);
+    ASSERT_EQ(ecu->Heard(closingRequest), 2u) << ecu->Story();
+    if (c.then == Closing::ToldThenItsPositive) {
+      ecu->DeliverMessage(testing::CommandAnswer(140, closingRequest));
+    } else {
+      ASSERT_TRUE(delivered) << ecu->Story();
+      program->StartOrStop();
+    }
+    for (int ms = 0; ms < 5000; ms += 10) clock.AdvanceMs(10);
+    std::vector<std::string> told;
+    for (const std::string& text : shown.errors) {
+      if (text.find(doorItem) != std::string::npos || text.find(closeItem) != std::string::npos) {
+        told.push_back(text);
+      }
+    }
+    EXPECT_EQ(told, c.told) << ecu->Story();
+    ecu->beforeEcho = nullptr;
+    ecu->requestHeard = nullptr;
+    EndCase();
+  }
+}
+
+// The body unit 140 through the PLN adapter, an ECU slower than the answer time-out.
+// - The driver's door motor refused 3.24 s after its write, while the rear door's, pressed
+//   meanwhile, is in flight: the refusal names only its service and is taken as the rear door's,
+//   which is written again; the rear door's two positives come one behind the other. The refusal
+//   may have been the driver's door's, so the second positive reads alike for both, and names
+//   neither: the driver's door is never told carried out.
+// - The driver's door told unanswered; then the sequence's poll of its routine answered 3.5 s after
+//   its write, right after the right turn signal written in its repeat slot, and the signal's own
+//   positive 4 s after its write. The poll's answer is the poll's, the ECU answering in the order
+//   it was asked, and no word names the driver's door, which never moved.
+TEST_F(PressedCommandTest, ASlowAnswerTakenForTheNextCommandNamesNoOlderCommand) {
+  const std::string doorItem = "Управление моторедуктором двери водителя (открыть)";
+  const std::string door = doorItem + " (Включить устройство)";
+  const Bytes doorRequest = {0x31, 0x10, 0x11, 0x00, 0x20};
+  const std::string rearItem = "Управление моторедуктором задней двери (открыть)";
+  const Bytes rearRequest = {0x31, 0x10, 0x18, 0x00, 0x20};
+  const std::string signalItem = "Указатель поворотов правого борта";
+  const Bytes signalRequest = {0x31, 0x10, 0x40, 0x00, 0x20};
+  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+  const auto toldOfTheDoor = [&] {
+    std::vector<std::string> told;
+    for (const std::string& text : shown.errors) {
+      if (text.find(doorItem) != std::string::npos) told.push_back(text);
+    }
+    return told;
+  };
+  {
+    SCOPED_TRACE("the driver's door's slow refusal taken for the rear door's");
+    PollTheBodyUnitsSequence(AdapterKind::Pln, 1500);
+    if (HasFatalFailure()) return;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (data == doorRequest) {
+        ecu->commandsToRefuse = 1;
+        ecu->answerDelays[doorRequest] = 3240;
+      }
+    };
+    ecu->answerDelays[rearRequest] = 500;
+    Pick(doorItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 1000; ms += 10) clock.AdvanceMs(10);
+    Pick(rearItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+    ASSERT_EQ(ecu->Heard(doorRequest), 1u) << ecu->Story();
+    ASSERT_EQ(ecu->Heard(rearRequest), 2u) << "the refusal taken as the rear door's" << ecu->Story();
+    const std::vector<std::string> told = toldOfTheDoor();
+    EXPECT_EQ(told.size(), 1u) << ecu->Story();
+    for (const std::string& text : told) {
+      EXPECT_FALSE(text.starts_with("Команда выполнена с опозданием")) << text << ecu->Story();
+    }
+    ecu->requestHeard = nullptr;
+    EndCase();
+  }
+  {
+    SCOPED_TRACE("a slow poll answered right after the signal written in its repeat slot");
+    PollTheBodyUnitsSequence(AdapterKind::Pln, 1500);
+    if (HasFatalFailure()) return;
+    std::map<Bytes, int> toLose = {{doorRequest, 1}};
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (auto lose = toLose.find(data); lose != toLose.end() && lose->second > 0) {
+        --lose->second;
+        ecu->commandAnswersToLose = 1;
+      }
+    };
+    Pick(doorItem);
+    ASSERT_EQ(PressUntilItsEndIsTold(Command::ActuatorOn),
+              std::vector<std::string>{"ЭБУ не ответил на команду: " + door})
+        << ecu->Story();
+    clock.AdvanceMs(2000);
+    std::optional<std::uint32_t> pollWrittenAt;
+    std::optional<std::uint32_t> signalWrittenAt;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (data == routinePoll && !pollWrittenAt) {
+        pollWrittenAt = clock.TickCount();
+        ecu->answerDelays[routinePoll] = 3500;
+      } else if (data == routinePoll) {
+        ecu->answerDelays.erase(routinePoll);
+      }
+      if (data == signalRequest && !signalWrittenAt) {
+        signalWrittenAt = clock.TickCount();
+        ecu->commandAnswersToLose = 1;
+        clock.Defer(4000, [&] { ecu->DeliverMessage(testing::CommandAnswer(140, signalRequest)); });
+      }
+    };
+    for (int ms = 0; ms < 6000 && !pollWrittenAt; ms += 5) clock.AdvanceMs(5);
+    ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
+    clock.AdvanceMs(500);
+    Pick(signalItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 3500 && !signalWrittenAt; ms += 5) clock.AdvanceMs(5);
+    ASSERT_TRUE(signalWrittenAt.has_value()) << ecu->Story();
+    ASSERT_LT(*signalWrittenAt, *pollWrittenAt + 3500) << "in flight at the poll's answer";
+    for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+    EXPECT_EQ(toldOfTheDoor(), std::vector<std::string>{"ЭБУ не ответил на команду: " + door})
+        << ecu->Story();
+    ecu->requestHeard = nullptr;
+    EndCase();
+  }
+}
+
 // The fuel pump switched on, its write and its repeat met by silence, is told "ЭБУ не ответил на
 // команду"; then its positive answer reaches the port while the link waits to write: in the send
 // wait after a poll's answer, in the repeat's wait after a poll's answer time-out, or (on the
