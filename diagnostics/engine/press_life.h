@@ -24,8 +24,9 @@ namespace kovir {
 //
 // Every end of a press goes through End (or, for a replaced one, its settling), which tells the
 // press once, by name, unless its own answer carried it out: written, that its answer never came
-// ("ЭБУ не ответил на команду"), or the ECU's refusal of it; never written, "Команда не
-// выполнена" with the reason it could not go out. So a press is carried out once, or told.
+// ("ЭБУ не ответил на команду"), or the ECU's refusal of it, or, where a positive answer that may
+// be its own came and could as well be another request's, that it may have been carried out;
+// never written, "Команда не выполнена" with the reason it could not go out. So a press is carried out once, or told.
 //
 // A written press whose outcome is not known when it ends is told so instead, and watched: through
 // an ELM327 whose exchange of its last write is still owed (no echo of it came, or its echo came and
@@ -123,7 +124,12 @@ class PressLife {
   // K-line, one read before the write's echo): it is no outcome of the write in flight, and it
   // ends a press whose first write that is only by what it says of an earlier press. A press whose
   // repeat is in flight, though, was written before: the positive answer carrying its command back
-  // is that earlier write's, and the press ends carried out.
+  // is that earlier write's, and the press ends carried out. One that carries back an earlier write
+  // of another request still owed, which the line's order settles (AnswersOwed::
+  // AnswersAnEarlierWrite), is that write's while a command is in flight: it names no press, and
+  // the command's press, waiting for its own answer, is told if that never comes that it may have
+  // been carried out. A pending press's positive that reads alike for another request does so too.
+  // A positive no press takes settles the one request still owed it carries back, if one.
   void MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt = false,
                     const SpelledRequest* inFlight = nullptr);
   // The answer to `write`, taken as the one in flight, where the press whose write it was has
@@ -136,7 +142,9 @@ class PressLife {
   // and whose answer it is wherever both read alike. For a command in flight the other is any
   // request written in this session (a poll's, any command's, whatever it was told); for any other
   // request in flight, a command whose outcome may still come (watched, replaced, pending, or told
-  // refused or unanswered). It is that request's, never the one in flight's.
+  // refused or unanswered). It is that request's, never the one in flight's. So is one that carries
+  // back a command in flight and an earlier write still owed that the line's order settles (a slow
+  // poll's, the command written in its repeat slot): the ECU answers in the order it was asked.
   bool AnswersAnotherRequest(const SpelledRequest& inFlight, const ReceivedAnswer& answer) const;
   // The link stopped or a new one starts: no exchange of the writes watched will come, and no
   // answer of a command told refused or unanswered, nor of any request written before.
@@ -225,8 +233,8 @@ class PressLife {
   // owed an answer (a write of it not settled, or a command told refused or unanswered, or
   // watched, or replaced): one that differs from the press's only past what the answer carries
   // back (another routine of the same identifier, the other value of the same control, a poll of
-  // the routine). It then names neither. A request whose writes are all settled makes nothing
-  // ambiguous.
+  // the routine). It then names neither. A request whose writes are all settled, or past the time
+  // their answers can come (AnswersOwed::LongestLateAnswerMs), makes nothing ambiguous.
   bool ReadsAlikeForAnother(const PressedCommand& pressed, const ReceivedAnswer& answer) const;
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
