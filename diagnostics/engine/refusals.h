@@ -30,8 +30,8 @@ std::string CommandUnansweredText(std::string_view naming);
 std::string IdentificationUnansweredText();
 // "ЭБУ отклонил запрос: <reason>": the ECU refuses the requests the panel polls by itself.
 std::string RequestRefusedText(std::uint8_t code);
-// "Ответ ЭБУ не соответствует запросу: <request>": the ECU answers a row's request of a
-// user-defined ECU with an answer of its service that names something else than the request.
+// "Ответ ЭБУ не соответствует запросу: <request>": the ECU answers a row's request with an answer
+// of its service that names something else than the request.
 std::string RequestAnsweredOtherwiseText(std::span<const std::uint8_t> request);
 
 // The negative answers to the user's commands and to the identification chain. An ECU that

@@ -776,7 +776,8 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   // another command (one told unanswered, or replaced), however its service matches: it is told
   // as that command's.
   if (!TakesAnswer(answer)) {
-    // A user's row the ECU answers naming something else has had its answer all the same.
+    // A row the ECU answers naming something else has had its answer all the same: it is no
+    // silence.
     if (AnswersTheRowOtherwise(answer)) {
       RowAnsweredOtherwise(answer);
       return true;
@@ -932,11 +933,10 @@ void SessionEngine::ContinueAfterAnswer(const ReceivedAnswer& answer,
 }
 
 bool SessionEngine::AnswersTheRowOtherwise(const ReceivedAnswer& answer) const {
-  if (session_.LinkActive != 1 || !selected_.ecuType.Row().userDefined || !inFlight_.Pending()) {
-    return false;
-  }
+  if (session_.LinkActive != 1 || !inFlight_.Pending()) return false;
   const SpelledRequest& asked = inFlight_.Current();
   return asked.purpose == RequestPurpose::RowPoll && asked.AsksTheEcu() && answer.length > 0 &&
+         !GivenWhateverWasAsked(answer) &&
          answer.bytes[0] == static_cast<std::uint8_t>(asked.bytes[0] + 0x40) &&
          !press_.MayAnswerAnother(answer);
 }

@@ -237,9 +237,11 @@ class SessionEngine final : private LinkHost {
   // The part of it that chooses the next request and has the link send it.
   void SendNextRequest(const ReceivedAnswer& answer, RefusalWatch::Verdict verdict);
   // Whether a complete answer that does not answer the request in flight is all the same the ECU's
-  // answer to a user-defined ECU's row: a positive answer of that request's service that carries
-  // back no request still owed an answer, nor a command whose outcome may still come (so it is no
-  // late answer of one), the ECU naming otherwise what the user's list asks.
+  // answer to a row's request, a catalogue type's or a user-defined ECU's: a positive answer of
+  // that request's service that carries back no request still owed an answer, nor a command whose
+  // outcome may still come (so it is no late answer of one), the ECU naming otherwise what the
+  // list asks (61 05 to 21 03). Never one the ECU gives whatever was asked (C1, C2, 85) nor a
+  // negative one, which keep their own rules.
   bool AnswersTheRowOtherwise(const ReceivedAnswer& answer) const;
   // Such an answer ends the request's exchange: its rows are passed over for the round as a
   // refused block's are, shown as not given, the poll goes on, and the user is told once in the

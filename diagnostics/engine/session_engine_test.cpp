@@ -395,6 +395,102 @@ TEST_F(SessionEngineTest, AdapterKindWithoutALinkStartsNothing) {
   EXPECT_TRUE(log.FileName().empty()) << "no log for a session that never began";
 }
 
+// Type 100 on the K-line polling block 21 01 (row 0) and block 21 03 (row 1). The ECU answers
+// 21 03 with block 05's answer (61 05 …), which carries back no request still owed an answer: it
+// has answered, naming otherwise what was asked. The user is told once in the session "Ответ ЭБУ
+// не соответствует запросу: 21 03", the answer is decoded for no row, row 1 is passed over for the
+// round, marked not given, 21 01 goes out after the send wait (no time-out waited out, no start
+// again), and row 1 is given again by the next full answer of 21 03. An answer that carries back a
+// write still owed its answer (21 01's first write, unanswered in its time, answered late) is no
+// such answer: it is left, nothing is told, and 21 03's own answer is taken after it.
+TEST_F(SessionEngineTest, ABlockAnsweredWithAnotherBlocksAnswerIsToldOnceAndPassedOver) {
+  const Bytes block01 = {0x21, 0x01};
+  const Bytes block03 = {0x21, 0x03};
+  const Bytes answer01 = {0x61, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7B};
+  const Bytes answer03 = {0x61, 0x03, 0x80, 0x11};
+  const Bytes answer05 = {0x61, 0x05, 0x20, 0x21};
+  const auto frameTo = [](const Bytes& data) { return BuildKLineFrame(data, 0x10, 0xF1, false); };
+  const auto answer = [](const Bytes& data) { return BuildKLineFrame(data, 0xF1, 0x10, false); };
+  const std::string told = "Ответ ЭБУ не соответствует запросу: 21 03";
+  struct Case {
+    const char* name;
+    bool firstWriteOf01Unanswered;  // 21 01's first write meets its time-out, its repeat answered
+    Bytes otherwise;                // what comes first to 21 03 (once)
+    bool toldOtherwise;
+  };
+  const std::vector<Case> cases = {
+      {"block 05's answer to 21 03", false, answer05, true},
+      {"21 01's first write answered late while 21 03 is asked", true, answer01, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.Close();
+    port.ClearEvents();
+    observer.errors.clear();
+    observer.linkStatus.clear();
+    answers.clear();
+    selected.paramCount = 2;
+    selected.params[0].request = "2101";
+    selected.params[1].request = "2103";
+    selected.params[0].selected = true;
+    selected.params[1].selected = true;
+    plan = PollPlan{};
+    plan.parameters = true;
+    StartSession();
+    // Each write the engine makes in `withinMs`, the last one's data (none: none made).
+    const auto nextWrite = [&](std::uint32_t withinMs) -> std::optional<Bytes> {
+      const std::size_t before = Writes().size();
+      for (std::uint32_t ms = 0; ms < withinMs && Writes().size() == before; ms += 5) {
+        clock.AdvanceMs(5);
+      }
+      if (Writes().size() == before) return std::nullopt;
+      clock.AdvanceMs(25);  // the ECU's answer comes 25 ms after the write
+      return Writes().back();
+    };
+    Receive(KLineStartAnswer);
+    ASSERT_EQ(nextWrite(1000), frameTo(block01));
+    if (c.firstWriteOf01Unanswered) {
+      ASSERT_EQ(nextWrite(4000), frameTo(block01)) << "the repeat after the time-out";
+    }
+    // Block 01 answered until 21 03 is asked (the first round asks 21 01 again after the start).
+    std::optional<Bytes> written = frameTo(block01);
+    for (int k = 0; k < 3 && written == frameTo(block01); ++k) {
+      Receive(answer(answer01));
+      written = nextWrite(1000);
+    }
+    ASSERT_EQ(written, frameTo(block03));
+    Receive(answer(c.otherwise));
+    if (c.toldOtherwise) {
+      EXPECT_EQ(observer.errors, std::vector<std::string>{told});
+      EXPECT_TRUE(selected.params[1].refused);
+      EXPECT_EQ(nextWrite(1000), frameTo(block01)) << "the next round at once";
+      Receive(answer(answer01));
+      EXPECT_EQ(nextWrite(1000), frameTo(block03));
+      Receive(answer(answer05));
+      EXPECT_EQ(nextWrite(1000), frameTo(block01));
+      EXPECT_EQ(observer.errors.size(), 1u) << "told once in the session";
+      Receive(answer(answer01));
+      EXPECT_EQ(nextWrite(1000), frameTo(block03));
+    } else {
+      EXPECT_TRUE(observer.errors.empty());
+      EXPECT_FALSE(selected.params[1].refused);
+      EXPECT_EQ(nextWrite(1000), std::nullopt) << "21 03 still awaits its answer";
+    }
+    Receive(answer(answer03));
+    EXPECT_FALSE(selected.params[1].refused) << "given again";
+    EXPECT_EQ(nextWrite(1000), frameTo(block01));
+    EXPECT_NE(observer.linkStatus, NoEcuAnswerText);
+    const std::vector<Bytes> writes = Writes();
+    EXPECT_EQ(std::count(writes.begin(), writes.end(), frameTo(Bytes{0x81})), 1)
+        << "started once";
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), answer05), 0) << "decoded for no row";
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), answer03), 1);
+    Engine().StartOrStop();
+    clock.AdvanceMs(4000);
+  }
+}
+
 // An adapter whose driver hands over what it hears inside the write that caused it: the K-line
 // interface its own transmission back, then the answer; the text adapters their answer. Whatever the adapter says during a wait, and however the
 // user presses start/stop meanwhile, the press waits for the wait, so a session is opened once

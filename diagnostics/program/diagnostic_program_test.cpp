@@ -3593,6 +3593,78 @@ TEST_F(PressedCommandTest, AUserEcusRoutinesArePairedByTheirLocalIdentifierAndAR
   }
 }
 
+// Type 100's list with rows 0-74 read from block 21 01 and rows 75-87 from block 21 03, on every
+// adapter: the ECU answers 21 03 in full, then for 20 s with block 05's
+// answer (61 05 …), then in full again. Answered so, the ECU has not fallen silent: the user is told
+// once "Ответ ЭБУ не соответствует запросу: 21 03", block 03's rows show "-- -- -- --" (they had
+// values), block 01 is read every round as before, no time-out is waited out, the link is never
+// started again and "Нет ответа от ЭБУ" is never shown; once the ECU answers 21 03 in full again,
+// its rows show its values again, and nothing more is told.
+TEST_F(PressedCommandTest, ACatalogueBlockAnsweredWithAnotherBlocksAnswerIsToldAndPassedOver) {
+  const Bytes block01 = {0x21, 0x01};
+  const Bytes block03 = {0x21, 0x03};
+  // Row 75 is b[2] * 5 / 256 (2.5), row 86 the idle regulator's step by b[9]'s low bits (16).
+  const Bytes answer03 = {0x61, 0x03, 0x80, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x03, 0x18, 0x19};
+  const Bytes answer05 = {0x61, 0x05, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29};
+  std::string rec;
+  for (int row = 0; row < 88; ++row) {
+    rec += testing::ParamRecordBytes({.name = "P" + std::to_string(row), .displayKind = 0,
+                                      .code = "", .unit = "", .max = 0, .min = 0,
+                                      .request = row >= 75 ? "2103" : "2101"});
+  }
+  home.Write("DATA_ECU/100.rec", rec);
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    shown.errors.clear();
+    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
+                                    "\r\nTYPE_BLOK=100\r\nTYPE_ADAPTER=" +
+                                    std::to_string(StoredAdapterKind(adapter)) + "\r\n");
+    MakeProgram();
+    MakeSteeredEcu(adapter, 100);
+    ecu->replies = {{block03, answer03}};
+    ASSERT_TRUE(program->Open().empty());
+    program->ShowParameters();
+    program->StartOrStop();
+    const auto block03Shown = [&] {
+      const ParamTable& rows = program->Selection().params;
+      return rows[75].read && rows[75].value == 2.5F && rows[86].read && rows[86].value == 16.0F;
+    };
+    for (int ms = 0; ms < 10000 && !block03Shown(); ms += 50) clock.AdvanceMs(50);
+    ASSERT_TRUE(block03Shown()) << Value(75) << ecu->Story();
+    ASSERT_TRUE(shown.errors.empty()) << shown.errors.front();
+
+    ecu->replies[block03] = answer05;
+    const std::size_t starts = ecu->Heard(Bytes{0x81});
+    const std::size_t reads01 = ecu->Heard(block01);
+    const std::size_t reads03 = ecu->Heard(block03);
+    std::optional<int> silenceShownAt;
+    for (int ms = 0; ms < 20000; ms += 50) {
+      clock.AdvanceMs(50);
+      if (shown.linkStatus == NoEcuAnswerText && !silenceShownAt) silenceShownAt = ms;
+    }
+    EXPECT_EQ(silenceShownAt, std::nullopt) << ecu->Story();
+    EXPECT_EQ(shown.errors,
+              std::vector<std::string>{"Ответ ЭБУ не соответствует запросу: 21 03"});
+    for (std::size_t row = 75; row < 88; ++row) {
+      EXPECT_EQ(Value(row), "-- -- -- --") << row << ecu->Story();
+    }
+    EXPECT_EQ(Value(0), "83");
+    // Every round asks each block once: block 01 as often as block 03, and no time-out between.
+    const std::size_t asked01 = ecu->Heard(block01) - reads01;
+    const std::size_t asked03 = ecu->Heard(block03) - reads03;
+    EXPECT_GT(asked03, 20u) << ecu->Story();
+    EXPECT_GE(asked01 + 1, asked03) << ecu->Story();
+    EXPECT_LE(asked01, asked03 + 1) << ecu->Story();
+    EXPECT_EQ(ecu->Heard(Bytes{0x81}), starts) << "started again" << ecu->Story();
+
+    ecu->replies[block03] = answer03;
+    for (int ms = 0; ms < 5000 && !block03Shown(); ms += 50) clock.AdvanceMs(50);
+    EXPECT_TRUE(block03Shown()) << Value(75) << ecu->Story();
+    EXPECT_EQ(shown.errors.size(), 1u);
+    EndCase();
+  }
+}
+
 // The comfort unit's courtesy light switched on (31 01 00 02 01) on the K-line (whose repeat after a
 // silence is the command's), its ECU slower than the answer time-out and asking no wait: the write
 // gets no answer in its time, and its positive answer (71 01 00 02, with or without a status byte)
