@@ -77,8 +77,7 @@ void LinkSteps::RepeatAfterSilence() {
   if (std::optional<SpelledRequest> step = PendingSetUpCommand()) {
     command = std::move(*step);
   } else {
-    // A half-gathered frame would never be completed by the answer to the repeat.
-    if (!facts.framesItself) Receiving().Reset();
+    DropFrameBegunAtSilence();
     const std::uint8_t attempts = host_.CountConnectAttempt();
     if (host_.CurrentRequest().text == KLineStartRequest().text) {
       host_.SetCurrentRequest(FirstRowRequest());
