@@ -2156,10 +2156,12 @@ TEST_F(Elm327ExchangeTest, EveryLineOfAPollsExchangeIsHeardInFrontOfItsAnswerOrB
     const auto lines = LogLines();
     const auto payload = std::find(lines.begin(), lines.end(),
                                    " -E- " + std::to_string(word.size()) + " : " + word);
-    ASSERT_NE(payload, lines.end()) << "the word's line logged";
-    ASSERT_LT(payload + 2, lines.end());
-    EXPECT_EQ(*(payload + 1), " -1- " + word);
-    EXPECT_EQ(*(payload + 2), c.dropped);
+    if (lines.end() - payload < 3) {
+      ADD_FAILURE() << "the word's line not logged";
+    } else {
+      EXPECT_EQ(*(payload + 1), " -1- " + word);
+      EXPECT_EQ(*(payload + 2), c.dropped);
+    }
     Engine().StartOrStop();
     clock.AdvanceMs(3000);
     chip.script = nullptr;
