@@ -242,6 +242,7 @@ void KLineLink::DropPartialFrame(const char* why) {
 
 void KLineLink::DropFrameBegunAtSilence() {
   DropPartialFrame("the answer time-out in mid-frame");
+  state_.Reset();
   WatchLine();
 }
 

@@ -77,7 +77,8 @@ void LinkSteps::RepeatAfterSilence() {
   if (std::optional<SpelledRequest> step = PendingSetUpCommand()) {
     command = std::move(*step);
   } else {
-    DropFrameBegunAtSilence();
+    // A half-gathered frame would never be completed by the answer to the repeat.
+    if (!facts.framesItself) DropFrameBegunAtSilence();
     const std::uint8_t attempts = host_.CountConnectAttempt();
     if (host_.CurrentRequest().text == KLineStartRequest().text) {
       host_.SetCurrentRequest(FirstRowRequest());
