@@ -902,11 +902,6 @@ void Elm327Link::ActOnLines(ElmExchange& exchange, bool exchangeEnded) {
   const bool canBus = state_.CanBus == 1;
   const std::uint64_t resets = resets_;
   while (exchange.linesActedOn < exchange.lines.size()) {
-    // The answer has been taken: what follows it in the exchange answers nothing.
-    if (exchange.answered) {
-      ++exchange.linesActedOn;
-      continue;
-    }
     const SpelledRequest& written = state_.Written;
     ElmLine line = ReadLine(exchange, exchange.linesActedOn, exchange.echoPassed, written, canBus,
                             Naming(), exchangeEnded);
@@ -933,6 +928,17 @@ void Elm327Link::ActOnLines(ElmExchange& exchange, bool exchangeEnded) {
     host_.Log().Line(payload->complete ? LogMarker::ElmHandedOn : LogMarker::ElmNothingHandedOn,
                      HexBytes(payload->bytes));
     if (!payload->complete) continue;  // nothing written for it: the answer time-out runs on
+    // Behind the answer taken, the exchange holds what the ECU said before the next request goes
+    // out: each message of it is heard (a command's answer slower than its time-out, a repeat's),
+    // none taken as an answer.
+    if (exchange.answered) {
+      host_.Log().Line(LogMarker::Dropped, "a message behind the answer taken");
+      if (!exchange.outcomeTold) {
+        host_.MessageNotTaken(ReceivedAnswer(payload->bytes));
+        if (resets_ != resets) return;
+      }
+      continue;
+    }
     const auto hexDigits = std::count_if(text.begin(), text.end(), [](char c) {
       return std::isxdigit(static_cast<unsigned char>(c)) != 0;
     });

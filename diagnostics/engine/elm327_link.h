@@ -268,7 +268,8 @@ class Elm327Link final : public LinkSteps {
   void ClearExchange();
   void HandleSetUpAnswer(std::string_view answer);
   // Acts on the exchange's lines not acted on yet: the echo is passed over, each message of the
-  // ECU is handed on as a frame, the chip's texts and noise are kept for the log. Before the
+  // ECU is handed on as a frame (one behind the answer taken is logged and offered as a message
+  // out of its place, never taken), the chip's texts and noise are kept for the log. Before the
   // exchange's end only a "response pending" is handed on: the answer, and the chip's
   // multi-frame form, wait for the prompt, before which the chip takes no request.
   void ActOnLines(ElmExchange& exchange, bool exchangeEnded);

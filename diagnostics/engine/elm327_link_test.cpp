@@ -2082,6 +2082,92 @@ TEST_F(Elm327ExchangeTest, ACommandsLateWordIsToldInTheOrderTheAdapterAnswers) {
   }
 }
 
+// The ECU's word on a command may come in the exchange of a poll, in front of the poll's answer or
+// behind it ("2101\r61 01 10 20\r<the word>\r\r>"): either way its line is logged and heard as a
+// message out of its place, never taken as the poll's answer. The fan told refused, its late
+// positive there is told "Команда выполнена с опозданием" once. A refusal of the fan's service
+// behind the answer of a poll in flight when the fan was pressed came before the fan was written:
+// it is no refusal of it, and the fan is written once and carried out, told nothing.
+TEST_F(Elm327ExchangeTest, EveryLineOfAPollsExchangeIsHeardInFrontOfItsAnswerOrBehindIt) {
+  using Piece = ChipOnTheLine::Piece;
+  enum class Word { LatePositive, Refusal };
+  struct Case {
+    const char* name;
+    Word word;
+    bool behind;  // behind the poll's answer, or in front of it
+    std::vector<std::string> told;
+    std::string dropped;  // the log line after the word's payload line
+  };
+  const std::string fan = FanOn();
+  const std::string naming = "Управление реле вентилятора (Включить устройство)";
+  const std::string refused = "ЭБУ отклонил команду: " + naming + ": условия не выполнены";
+  const std::string late = "Команда выполнена с опозданием: " + naming;
+  const std::vector<Case> cases = {
+      {"a late positive in front of the poll's answer", Word::LatePositive, false,
+       {refused, late}, " -X- no answer to the request in flight"},
+      {"a late positive behind the poll's answer", Word::LatePositive, true, {refused, late},
+       " -X- a message behind the answer taken"},
+      {"a refusal behind the answer of the poll in flight at the press", Word::Refusal, true, {},
+       " -X- a message behind the answer taken"},
+  };
+  const std::string positive = HexBytes(FanOnAnswer());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NextCase(100, false);
+    observer.refusals.clear();
+    const std::string word = c.word == Word::LatePositive ? positive : "7F3022";
+    bool armed = false;  // the next poll's exchange carries the word
+    chip.script = [&](int, const std::string& request) -> std::optional<std::vector<Piece>> {
+      if (request == fan && c.word == Word::LatePositive) {
+        return std::vector<Piece>{{10, fan + "\r7F 30 22\r\r>"}};
+      }
+      if (request != "2101" || !std::exchange(armed, false)) return std::nullopt;
+      const std::string answer = ChipOnTheLine::UsualAnswer(request);
+      return std::vector<Piece>{
+          {30, request + "\r" + (c.behind ? answer + "\r" + word : word + "\r" + answer) +
+                   "\r\r>"}};
+    };
+    Engine().StartOrStop();
+    for (int step = 0; step < 500; ++step) clock.AdvanceMs(10);
+    ASSERT_GE(answers.size(), 2u) << "the session polls";
+    if (c.word == Word::LatePositive) {
+      Press(Command::ActuatorOn);
+      for (int step = 0; step < 600 && observer.refusals.empty(); ++step) clock.AdvanceMs(10);
+      ASSERT_EQ(observer.refusals.size(), 1u) << "the fan told refused";
+      armed = true;
+    } else {
+      // Pressed while a poll's exchange is under way.
+      const std::size_t before = chip.requests.size();
+      for (int ms = 0; ms < 1000 && chip.requests.size() == before; ++ms) clock.AdvanceMs(1);
+      ASSERT_EQ(chip.requests.back().second, "2101");
+      armed = true;
+      Press(Command::ActuatorOn);
+    }
+    for (int step = 0; step < 300; ++step) clock.AdvanceMs(10);
+    EXPECT_FALSE(armed) << "the word went out";
+    std::vector<std::string> told;
+    for (const auto& [purpose, text] : observer.refusals) told.push_back(text);
+    EXPECT_EQ(told, c.word == Word::LatePositive ? c.told : std::vector<std::string>{});
+    if (c.word == Word::Refusal) {
+      EXPECT_EQ(Written(fan), 1u) << "the fan written";
+      EXPECT_TRUE(Handed(FanOnAnswer())) << "the fan's own answer taken";
+      EXPECT_EQ(State().PendingPress(), nullptr) << "the fan's command ended";
+    }
+    const auto lines = LogLines();
+    const auto payload = std::find(lines.begin(), lines.end(),
+                                   " -E- " + std::to_string(word.size()) + " : " + word);
+    if (lines.end() - payload < 3) {
+      ADD_FAILURE() << "the word's line not logged";
+    } else {
+      EXPECT_EQ(*(payload + 1), " -1- " + word);
+      EXPECT_EQ(*(payload + 2), c.dropped);
+    }
+    Engine().StartOrStop();
+    clock.AdvanceMs(3000);
+    chip.script = nullptr;
+  }
+}
+
 // "Стоп" clicked while the engine waits its 200 ms before writing the command the user pressed
 // (chosen after the poll's answer, or at once after the chip's "NO DATA" to the poll): the command
 // never reaches the chip, and is told it was not carried out because the link stopped. Without

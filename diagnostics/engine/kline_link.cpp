@@ -186,6 +186,7 @@ void KLineLink::Receive(std::span<const std::uint8_t> chunk) {
 
 void KLineLink::ResetReceive() {
   ++receiveEpoch_;
+  DropPartialFrame("the receive reset");
   state_.Reset();
   unreadAtWrite_ = 0;
   gatheredMarks_ = {};
@@ -229,10 +230,20 @@ void KLineLink::DropPartialFrame(const char* why) {
   KLineLinkState& s = state_;
   gatheredMarks_ = {};
   if (s.RxState == 0) return;
-  host_.Log().Line(LogMarker::Dropped, "an incomplete frame of " +
-                                           ByteCount(static_cast<std::size_t>(s.RxPos)) + ", " +
-                                           why);
+  if (host_.Log().Writing()) {
+    const auto held = std::span<const std::uint8_t>(s.RxBuffer).first(static_cast<std::size_t>(
+        std::clamp<std::int32_t>(s.RxPos, 0, static_cast<std::int32_t>(s.RxBuffer.size()))));
+    host_.Log().Line(LogMarker::Dropped, "an incomplete frame of " + ByteCount(held.size()) +
+                                             ", " + why +
+                                             (held.empty() ? "" : ": " + HexBytes(held)));
+  }
   s.Reset();
+}
+
+void KLineLink::DropFrameBegunAtSilence() {
+  DropPartialFrame("the answer time-out in mid-frame");
+  state_.Reset();
+  WatchLine();
 }
 
 void KLineLink::BeforeWrite() {

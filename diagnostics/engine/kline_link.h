@@ -128,8 +128,10 @@ class KLineLink final : public LinkSteps {
   void LogNoFrame(std::span<const std::uint8_t> bytes);
   // Keeps the frame begun at the start of `bytes` and what follows it, with the search's marks.
   void Keep(std::span<const std::uint8_t> bytes, SearchMarks marks);
-  // A frame begun and not completed is dropped and logged, for this reason.
+  // A frame begun and not completed is dropped and logged with its bytes, for this reason.
   void DropPartialFrame(const char* why);
+  // The answer time-out: a frame begun before it is dropped and logged.
+  void DropFrameBegunAtSilence() override;
   // The quiet check runs while a frame is begun.
   void WatchLine();
   // The link is about to write a request: a frame begun before it can never take in the

@@ -516,8 +516,70 @@ TEST_F(KLineLinkTest, AFrameLeftByAQuietLineIsDroppedAndTheAnswerReadAfresh) {
   EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA}));
   const auto lines = LogLines();
   EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      " -X- an incomplete frame of 2 bytes, the line quiet in mid-frame"),
+                      " -X- an incomplete frame of 2 bytes, the line quiet in mid-frame: A011"),
             lines.end());
+}
+
+// Whatever a write, an answer time-out or a stop drops of what was gathered, the log shows its
+// bytes: a whole frame to another station held as begun because a frame of the ECU may start
+// inside it, dropped at the next write; a frame the ECU began just before the answer time-out;
+// a frame begun when "Стоп" is clicked.
+TEST_F(KLineLinkTest, EveryFrameDroppedAtAWriteATimeOutOrAStopIsLoggedWithItsBytes) {
+  enum class Drop { AtTheNextWrite, AtTheTimeOut, AtTheStop };
+  // To station 33 from the ECU; its last bytes are the head of a frame of the ECU (83 F1 10).
+  const Bytes hidingAHead = BuildKLineFrame(Bytes{0x61, 0x83, 0xF1, 0x10}, 0x33, 0x10, false);
+  const Bytes begunByTheEcu = {0x83, 0xF1, 0x10, 0x61};
+  struct Case {
+    const char* name;
+    Drop drop;
+    Bytes received;  // after the answer taken (dropped at the next write), or alone
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {"a frame to another station that may hide a frame of the ECU", Drop::AtTheNextWrite,
+       hidingAHead,
+       " -X- an incomplete frame of 8 bytes, begun before the request written: " +
+           HexBytes(hidingAHead)},
+      {"a frame of the ECU begun 100 ms before the answer time-out", Drop::AtTheTimeOut,
+       begunByTheEcu,
+       " -X- an incomplete frame of 4 bytes, the answer time-out in mid-frame: 83F11061"},
+      {"a frame of the ECU begun when the link stops", Drop::AtTheStop, begunByTheEcu,
+       " -X- an incomplete frame of 4 bytes, the receive reset: 83F11061"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    port.ClearEvents();
+    StartPolling();
+    const std::size_t written = Writes().size();
+    switch (c.drop) {
+      case Drop::AtTheNextWrite:
+        Receive(Join({Answer6101, c.received}));
+        ASSERT_EQ(answers.size(), 1u);
+        clock.AdvanceMs(200);
+        ASSERT_EQ(Writes().size(), written + 1) << "the next request";
+        break;
+      case Drop::AtTheTimeOut:
+        clock.AdvanceMs(2900);
+        Receive(c.received);
+        clock.AdvanceMs(200);
+        ASSERT_EQ(State().ConnectAttempts, 1) << "the answer time-out";
+        break;
+      case Drop::AtTheStop:
+        Receive(c.received);
+        clock.AdvanceMs(20);
+        Engine().StartOrStop();
+        clock.AdvanceMs(3000);
+        ASSERT_EQ(State().LinkActive, 0);
+        break;
+    }
+    const auto lines = LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), c.line), 1) << ::testing::PrintToString(lines);
+    if (c.drop != Drop::AtTheStop) {
+      Engine().StartOrStop();
+      clock.AdvanceMs(3000);
+    }
+  }
 }
 
 }  // namespace

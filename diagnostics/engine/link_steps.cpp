@@ -78,7 +78,7 @@ void LinkSteps::RepeatAfterSilence() {
     command = std::move(*step);
   } else {
     // A half-gathered frame would never be completed by the answer to the repeat.
-    if (!facts.framesItself) Receiving().Reset();
+    if (!facts.framesItself) DropFrameBegunAtSilence();
     const std::uint8_t attempts = host_.CountConnectAttempt();
     if (host_.CurrentRequest().text == KLineStartRequest().text) {
       host_.SetCurrentRequest(FirstRowRequest());

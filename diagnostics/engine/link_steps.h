@@ -51,6 +51,9 @@ class LinkSteps : public Link {
   // its checksum) frames its bytes its own way.
   virtual std::vector<std::uint8_t> Frame(const SpelledRequest& request);
   virtual ReceiveBuffer& Receiving() = 0;
+  // The answer time-out, on a link that builds the ECU's frames itself: the frame half gathered
+  // is dropped (the K-line's logs its bytes).
+  virtual void DropFrameBegunAtSilence() { Receiving().Reset(); }
   // The command of a set-up step still pending (the ELM327's chain); none in the request phase.
   virtual std::optional<SpelledRequest> PendingSetUpCommand() { return std::nullopt; }
   // The first row's request as the link spells it ("81" is no request to repeat).

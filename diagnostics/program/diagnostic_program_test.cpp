@@ -602,8 +602,9 @@ class SteeredEcu {
   // On the K-line: each frame written, before its echo comes back (a message delivered here reaches
   // the tester between the write and its echo).
   std::function<void()> beforeEcho;
-  // On the K-line: messages that reach the port right behind the next answer to a request that is
-  // no command, in the same read (a command's slow answer, the ECU's second word).
+  // Messages that reach the port right behind the next answer to a request that is no command, in
+  // the same read (a command's slow answer, the ECU's second word): on the K-line each a frame of
+  // its own, through an ELM327 each a line of its own in that exchange, before its prompt.
   std::vector<Bytes> behindNextPollAnswer;
   // Whether the request being heard is a command of the tester's, where its bytes alone do not
   // say (a configuration read whose request the poll sends too, a routine the poll runs);
@@ -1114,7 +1115,14 @@ class SteeredElmChip : public SteeredEcu {
         exchange += "7F " + HexByte(data[0]) + " 78\r";
         pendingMs = Between(300, 1500);
       }
-      answer = HexBytes(*reply) + "\r" + noise(noisy);
+      answer = HexBytes(*reply) + "\r";
+      if (!IsCommand(data)) {
+        for (const Bytes& message : std::exchange(behindNextPollAnswer, {})) {
+          Note("behind it: " + HexBytes(message));
+          answer += HexBytes(message) + "\r";
+        }
+      }
+      answer += noise(noisy);
     }
     answer += "\r>";
     const bool late = reply && Chance(latePercent);
@@ -3950,63 +3958,68 @@ TEST_F(PressedCommandTest, TheSecondLateAnswerOfACommandWrittenTwiceNamesNotItsO
   }
 }
 
-// On the K-line one read may hold more than the answer the link takes: the ECU's late positive to
-// a command told refused, right behind a poll's answer. That frame is logged and heard as the
-// command's late answer: "Команда выполнена с опозданием", so the mechanic does not press again
-// what the ECU carried out. A refusal of the service of the command pressed next, behind a poll's
-// answer in one read, came before that command was written: it is logged, and is no refusal of
-// it; the command is written and carried out on its own answer, told nothing.
-TEST_F(PressedCommandTest, OnTheKLineEveryFrameOfTheReadBehindTheAnswerTakenIsHeard) {
+// One read may hold more than the answer the link takes: the ECU's late positive to a command told
+// refused, right behind a poll's answer (on the K-line a frame of its own, through an ELM327 a line
+// of its own in the poll's exchange). It is logged and heard as the command's late answer:
+// "Команда выполнена с опозданием", so the mechanic does not press again what the ECU carried out.
+// A refusal of the service of the command pressed next, behind a poll's answer in one read, came
+// before that command was written: it is logged, and is no refusal of it; the command is written
+// and carried out on its own answer, told nothing.
+TEST_F(PressedCommandTest, EveryMessageOfTheReadBehindTheAnswerTakenIsHeard) {
   const std::string naming = FuelPumpItem + " (Включить устройство)";
-  // The log line of the payload behind the answer taken, and the line after it.
+  // The log line of the payload behind the answer taken (the last one that shows it), and the
+  // line after it.
   const auto logged = [&](const Bytes& payload) {
     const std::vector<std::string> lines = ExchangeLogLines(program->Log().FileName());
-    const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    const auto at = std::find_if(lines.rbegin(), lines.rend(), [&](const std::string& line) {
       return line.ends_with(" " + HexBytes(payload));
     });
-    if (at == lines.end() || at + 1 == lines.end()) return std::string("not logged");
-    return *(at + 1);
+    if (at == lines.rend() || at == lines.rbegin()) return std::string("not logged");
+    return *(at - 1);
   };
-  {
-    SCOPED_TRACE("a late positive of a command told refused");
-    shown.errors.clear();
-    StartPolling(100, AdapterKind::KLine);
-    if (HasFatalFailure()) return;
-    Pick(FuelPumpItem);
-    ecu->commandsToRefuse = 2;
-    ASSERT_EQ(PressUntilItsEndIsTold(Command::ActuatorOn),
-              std::vector<std::string>{"ЭБУ отклонил команду: " + naming + ": условия не выполнены"})
-        << ecu->Story();
-    const Bytes carriedOut = testing::CommandAnswer(100, FuelPumpOn);
-    ecu->behindNextPollAnswer = {carriedOut};
-    for (int ms = 0; ms < 2000; ms += 10) clock.AdvanceMs(10);
-    ASSERT_TRUE(ecu->behindNextPollAnswer.empty()) << ecu->Story();
-    EXPECT_EQ(std::count(shown.errors.begin(), shown.errors.end(),
-                         "Команда выполнена с опозданием: " + naming),
-              1)
-        << ecu->Story();
-    EXPECT_TRUE(logged(carriedOut).ends_with(" -X- a message behind the answer taken"))
-        << logged(carriedOut);
-    EXPECT_EQ(ecu->Heard(FuelPumpOn), 2u);
-    EndCase();
-  }
-  {
-    SCOPED_TRACE("a refusal of the next command's service");
-    shown.errors.clear();
-    StartPolling(100, AdapterKind::KLine);
-    if (HasFatalFailure()) return;
-    Pick(FuelPumpItem);
-    const Bytes refusal = {0x7F, 0x30, 0x22};
-    ecu->behindNextPollAnswer = {refusal};
-    PressWhileAPollIsInFlight(Command::ActuatorOn);
-    for (int ms = 0; ms < 4000; ms += 10) clock.AdvanceMs(10);
-    ASSERT_TRUE(ecu->behindNextPollAnswer.empty()) << ecu->Story();
-    EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{}) << ecu->Story();
-    EXPECT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
-    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
-    EXPECT_TRUE(logged(refusal).ends_with(" -X- a message behind the answer taken"))
-        << logged(refusal);
-    EndCase();
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Elm327}) {
+    {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", a late positive of a command told refused");
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      Pick(FuelPumpItem);
+      ecu->commandsToRefuse = 2;
+      ASSERT_EQ(PressUntilItsEndIsTold(Command::ActuatorOn),
+                std::vector<std::string>{"ЭБУ отклонил команду: " + naming +
+                                         ": условия не выполнены"})
+          << ecu->Story();
+      const Bytes carriedOut = testing::CommandAnswer(100, FuelPumpOn);
+      ecu->behindNextPollAnswer = {carriedOut};
+      for (int ms = 0; ms < 2000; ms += 10) clock.AdvanceMs(10);
+      ASSERT_TRUE(ecu->behindNextPollAnswer.empty()) << ecu->Story();
+      EXPECT_EQ(std::count(shown.errors.begin(), shown.errors.end(),
+                           "Команда выполнена с опозданием: " + naming),
+                1)
+          << ecu->Story();
+      EXPECT_TRUE(logged(carriedOut).ends_with(" -X- a message behind the answer taken"))
+          << logged(carriedOut);
+      EXPECT_EQ(ecu->Heard(FuelPumpOn), 2u);
+      EndCase();
+    }
+    {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", a refusal of the next command's service");
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      Pick(FuelPumpItem);
+      const Bytes refusal = {0x7F, 0x30, 0x22};
+      ecu->behindNextPollAnswer = {refusal};
+      PressWhileAPollIsInFlight(Command::ActuatorOn);
+      for (int ms = 0; ms < 4000; ms += 10) clock.AdvanceMs(10);
+      ASSERT_TRUE(ecu->behindNextPollAnswer.empty()) << ecu->Story();
+      EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{}) << ecu->Story();
+      EXPECT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
+      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+      EXPECT_TRUE(logged(refusal).ends_with(" -X- a message behind the answer taken"))
+          << logged(refusal);
+      EndCase();
+    }
   }
 }
 
