@@ -112,7 +112,7 @@ void SessionEngine::EnableTimer(SessionTimer timer, bool enabled) {
 void SessionEngine::StartOrStop() {
   // "Стоп" is taken like any click: a command's write that a wait of the engine was about to make
   // after the click does not go out, nor anything else; the stop follows right after the wait.
-  lastCommandClick_.reset();
+  clicks_.Forget();
   if (session_.LinkActive == 1 && !Stopping()) {
     ClickedWhileWaiting(NotWrittenLinkStopped);
     stopClicked_ = true;
@@ -159,8 +159,8 @@ std::optional<SpelledRequest> SessionEngine::StillWanted(SpelledRequest request)
   // before the request chosen at the answer, as it would have had it been clicked a moment
   // earlier. An ECU slow to answer would otherwise keep it off the line for a whole exchange, past
   // its time.
-  if (lastCommandClick_ && commandClickTaken_ < lastCommandClick_->click) {
-    const PressedCommand* taken = TakeCommandClick(*lastCommandClick_);
+  if (const PressedCommand* untaken = clicks_.Untaken()) {
+    const PressedCommand* taken = TakeCommandClick(*untaken);
     // A command the click replaced is not written now.
     if (NoLongerPressed(request)) {
       OutgoingIdleRequest();
@@ -208,28 +208,15 @@ void SessionEngine::OutgoingIdleRequest() {
 }
 
 void SessionEngine::PostCommand(std::uint8_t commandState) {
-  lastCommandClick_.reset();
+  clicks_.Forget();
   ClickedWhileWaiting();
-  inputs_.Input([this, commandState, commandClicksBefore = commandClicks_] {
+  inputs_.Input([this, commandState, commandClicksBefore = clicks_.Count()] {
     // A command clicked after it has been taken already, at the end of the wait both came in.
-    if (commandClickTaken_ > commandClicksBefore) return;
+    if (clicks_.TakenSince(commandClicksBefore + 1)) return;
     press_.Replaced(InFlight());
     session_.CommandState = commandState;
     session_.Pressed.reset();
   });
-}
-
-bool SessionEngine::SamePress(const PressedCommand& command) const {
-  if (!lastCommandClick_ || !SameCommand(*lastCommandClick_, command)) return false;
-  // A double click: its first click may be written and answered already, a door motor must not
-  // run twice for it.
-  if (command.pressedAtMs - lastCommandClick_->pressedAtMs <= doubleClickMs_) return true;
-  // Not taken yet (a wait of the engine holds it), it has not been written.
-  if (commandClickTaken_ < lastCommandClick_->click) return true;
-  // Not written yet, or written and its answer still to come (an adapter holding the exchange
-  // included): the click asks for what is under way.
-  const PressedCommand* pending = press_.Pending();
-  return pending != nullptr && pending->click == lastCommandClick_->click && !pending->answered;
 }
 
 void SessionEngine::PostCommand(PressedCommand command) {
@@ -237,17 +224,15 @@ void SessionEngine::PostCommand(PressedCommand command) {
   // A second click of the key before its command's outcome came (a double click, a click repeated
   // while the command waits for its slot or for its answer) is the same press: one command, told
   // once if at all.
-  if (SamePress(command)) return;
-  command.click = ++commandClicks_;
-  lastCommandClick_ = command;
+  if (!clicks_.Clicked(command, clicks_.LastPressOf(press_.Pending()))) return;
   ClickedWhileWaiting();
   // Clicked while a send wait holds the engine, it takes the write that wait ends in (StillWanted),
   // before the request chosen at the answer.
   inputs_.Input([this, command = std::move(command)]() mutable {
     // Taken already, at the end of the send wait it was clicked in; or a later click of another
     // key was, and this one was never the pending command.
-    if (commandClickTaken_ >= command.click) {
-      if (commandClickTaken_ > command.click) {
+    if (clicks_.TakenSince(command.click)) {
+      if (clicks_.TakenSince(command.click + 1)) {
         env_.observer.ShowRefusal(RequestPurpose::Command,
                                   PressedCommandNotCarriedOutText(command, NotWrittenReplaced));
       }
@@ -265,7 +250,7 @@ void SessionEngine::PostCommand(PressedCommand command) {
 }
 
 const PressedCommand* SessionEngine::TakeCommandClick(PressedCommand command) {
-  commandClickTaken_ = command.click;
+  clicks_.Taken(command.click);
   // A new press replaces the pending command, with its own request.
   press_.Replaced(InFlight());
   const PressedCommand& pressed = press_.Take(std::move(command), waitingAfterPending_);

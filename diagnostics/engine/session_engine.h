@@ -18,6 +18,7 @@
 #include "diagnostics/engine/input_queue.h"
 #include "diagnostics/engine/link.h"
 #include "diagnostics/engine/poll_plan.h"
+#include "diagnostics/engine/press_clicks.h"
 #include "diagnostics/engine/press_life.h"
 #include "diagnostics/engine/request_in_flight.h"
 #include "diagnostics/engine/request_scheduler.h"
@@ -157,7 +158,7 @@ class SessionEngine final : private LinkHost {
   void SetProgramFolder(std::filesystem::path folder) { programFolder_ = std::move(folder); }
   // The desktop's double-click interval: a second click of one key within it of the first is the
   // same press, whatever the engine did between (its write and answer included).
-  void SetDoubleClickInterval(std::uint32_t ms) { doubleClickMs_ = ms; }
+  void SetDoubleClickInterval(std::uint32_t ms) { clicks_.SetDoubleClickInterval(ms); }
 
   // Inputs.
   void StartOrStop();   // starts a session, or stops the running one
@@ -329,10 +330,6 @@ class SessionEngine final : private LinkHost {
   // once (no session, an ECU that does not answer, its first-write time over). The pending press,
   // when it is to be written.
   const PressedCommand* TakeCommandClick(PressedCommand command);
-  // Whether a click of this command is a second click of the key clicked last: the same press
-  // while that click's command has not been written, while its write awaits its answer, or within
-  // the double-click interval of that click.
-  bool SamePress(const PressedCommand& command) const;
   // The adapter has closed the exchange of the request in flight with its own text: the ECU
   // gave nothing to the write. A silence is told once the answer time-out has run from the
   // first such write since the last answer, whatever was written after it.
@@ -408,12 +405,10 @@ class SessionEngine final : private LinkHost {
   // The stopped link's wait for the open write's answer has run out while the adapter still owed a
   // command's exchange: it reads on until the port closes, the write still open.
   bool readsUntilPortClose_ = false;
-  // The clicks of the user's commands: the last one's command and number, and the number of the
-  // last one taken. Any other click (a panel, a code, "Стоп") forgets the last.
-  std::optional<PressedCommand> lastCommandClick_;
-  std::uint32_t doubleClickMs_ = DefaultDoubleClickMs;
-  std::uint64_t commandClicks_ = 0;
-  std::uint64_t commandClickTaken_ = 0;
+  // The clicks of the user's commands: which is a press of its own, which the same press as the
+  // click before it, and which has been taken. Any other click (a panel, a code, "Стоп") forgets
+  // the last.
+  PressClicks clicks_;
   // The request written to the ECU and not answered yet; nothing between an answer and the next
   // request. Only its answer is handed on, so at most one request is ever in flight.
   RequestInFlight inFlight_;

@@ -5873,5 +5873,92 @@ INSTANTIATE_TEST_SUITE_P(
                                0, PressedKeys::JanuaryActuators, 10, 0, 10, false, true, 6000}),
     [](const ::testing::TestParamInfo<FaultMix>& info) { return std::string(info.param.name); });
 
+// The body unit 140, its ECU answering each request after 400 ms, polling its sequence with the
+// left turn signal chosen; the ECU falls silent right after it hears the sequence's routine
+// 31 10 00 00 00, and "Включить устройство" is clicked while "Нет ответа от ЭБУ" is shown, the ECU
+// answering again shortly after the click. Whatever key was pressed before (the same one, told so
+// in the silence before or carried out; another one), each such press is told at once, once, and
+// never written, also when the same key is pressed so into three silences in a row.
+TEST_F(PressedCommandTest, APressIntoASilenceIsToldOnceWhateverWasPressedBefore) {
+  const std::string item = "Указатель поворотов левого борта";
+  const Bytes indicator = {0x31, 0x10, 0x30, 0x00, 0x20};
+  const Bytes doorRequest = {0x31, 0x10, 0x11, 0x00, 0x20};
+  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+  const std::string told = "Команда не выполнена, нет ответа от ЭБУ: " + item + " (Включить устройство)";
+  enum class Before { Nothing, SameKeyCarriedOut, AnotherKeyCarriedOut };
+  struct Case {
+    const char* name;
+    std::vector<AdapterKind> adapters;
+    Before before;             // pressed and carried out while the ECU answered
+    int silences;              // the key pressed into each of them
+    std::uint32_t pressAtMs;   // after the ECU heard the routine and fell silent
+    std::uint32_t againAfterMs;  // after the click, the ECU answers again
+  };
+  const std::vector<AdapterKind> all = {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327};
+  const std::vector<Case> cases = {
+      {"the same key into three silences in a row, the ECU back 0.2 s after each click", all,
+       Before::Nothing, 3, 3600, 200},
+      {"the same key into three silences in a row, the ECU back 1.8 s after each click", all,
+       Before::Nothing, 3, 3900, 1800},
+      {"the same key into three silences, 3.75 s in, the ECU back 1 s after", all,
+       Before::Nothing, 3, 3750, 1000},
+      {"the same key carried out before, then into a silence", all, Before::SameKeyCarriedOut, 1,
+       3600, 700},
+      {"another key carried out before, then into a silence", all, Before::AnotherKeyCarriedOut,
+       1, 3900, 1200},
+      {"the same key carried out before, then into two silences late in them", all,
+       Before::SameKeyCarriedOut, 2, 7000, 1500},
+  };
+  for (const Case& c : cases) {
+    for (const AdapterKind adapter : c.adapters) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + c.name);
+      PollTheBodyUnitsSequence(adapter, 1500);
+      if (HasFatalFailure()) return;
+      for (const auto& [request, reply] : WholeAnswers) ecu->answerDelays[request] = 400;
+      ecu->answerDelays[indicator] = 400;
+      ecu->answerDelays[doorRequest] = 400;
+      clock.AdvanceMs(1000);
+      if (c.before != Before::Nothing) {
+        const Bytes& request = c.before == Before::SameKeyCarriedOut ? indicator : doorRequest;
+        Pick(c.before == Before::SameKeyCarriedOut
+                 ? item
+                 : "Управление моторедуктором двери водителя (открыть)");
+        program->PostCommand(Command::ActuatorOn);
+        for (int ms = 0; ms < 4000 && ecu->Heard(request) == 0; ms += 10) clock.AdvanceMs(10);
+        ASSERT_EQ(ecu->Heard(request), 1u) << ecu->Story();
+        clock.AdvanceMs(1000);
+        ASSERT_TRUE(CommandEndsTold().empty()) << CommandEndsTold().front();
+      }
+      Pick(item);
+      for (int silence = 0; silence < c.silences; ++silence) {
+        SCOPED_TRACE("silence " + std::to_string(silence + 1));
+        shown.errors.clear();
+        bool fell = false;
+        ecu->requestHeard = [&](const Bytes& data) {
+          if (!fell && data == routinePoll) {
+            fell = true;
+            ecu->silent = true;
+          }
+        };
+        for (int ms = 0; ms < 10000 && !fell; ++ms) clock.AdvanceMs(1);
+        ASSERT_TRUE(fell) << ecu->Story();
+        ecu->requestHeard = nullptr;
+        clock.AdvanceMs(c.pressAtMs);
+        ASSERT_EQ(shown.linkStatus, NoEcuAnswerText) << ecu->Story();
+        const std::size_t written = ecu->Heard(indicator);
+        ecu->Pressed(item);
+        program->PostCommand(Command::ActuatorOn);
+        EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{told}) << "at the click" << ecu->Story();
+        clock.AdvanceMs(c.againAfterMs);
+        ecu->silent = false;
+        for (int ms = 0; ms < 8000; ms += 10) clock.AdvanceMs(10);
+        EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{told}) << ecu->Story();
+        EXPECT_EQ(ecu->Heard(indicator), written) << ecu->Story();
+      }
+      EndCase();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovir
