@@ -4,13 +4,16 @@
 # says so and ends, leaving the running demo's settings and simulator alone. A simulator slow to
 # start, naming its terminal in two writes, is waited for and its whole terminal taken; one that
 # ends without naming its terminal is told in Russian, and the program is not started.
-#   run_demo_test.sh BUILD_DIR
+#   run_demo_test.sh BUILD_DIR [ending|starting]
+# The cases of how the demo ends, or those of how ecusim starts; all of them without the second
+# argument.
 # Runs the launcher on a copy of the demo folder, offscreen, so the build's own folder is left
 # alone. Every wait is for a state, with a deadline.
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
+cases=${2:-}
 work=$(mktemp -d)
 launcher_pid=
 cleanup() {
@@ -32,6 +35,10 @@ failures=0
 fail() {
   echo "FAILED: $*" >&2
   failures=$((failures + 1))
+}
+verdict() {
+  [ "$failures" -eq 0 ] && echo "no ecusim left behind"
+  exit $((failures > 0))
 }
 
 # Waits for a command to succeed, up to 60 s: a machine busy with other builds may take seconds
@@ -71,7 +78,9 @@ start() {
   leftover="$ecusim_pid $program_pid"
 }
 
-for end in "program ends" "program killed" "launcher killed"; do
+ends=("program ends" "program killed" "launcher killed")
+[ "$cases" = starting ] && ends=()
+for end in "${ends[@]}"; do
   if ! start; then
     fail "$end: the launcher did not start ecusim and the program"
     cat "$work/launcher.out" >&2
@@ -104,6 +113,7 @@ for end in "program ends" "program killed" "launcher killed"; do
   kill -TERM "$program_pid" 2>/dev/null
   launcher_pid=
 done
+[ "$cases" = ending ] && verdict
 
 # Stand-ins for ecusim, in place of the link to it: a script read from standard input.
 stand_in() {
@@ -157,5 +167,4 @@ grep -qxF "ecusim: no pseudo-terminal" <<<"$said" ||
 [ -e "$work/build/demo/home/ini/setup.ini" ] &&
   fail "simulator that does not start: setup.ini written"
 
-[ "$failures" -eq 0 ] && echo "no ecusim left behind"
-exit $((failures > 0))
+verdict
