@@ -463,7 +463,7 @@ TEST(SilentPort, NoAnswerIsToldWithinThreeSecondsOfTheFirstRepeatAndNoValueShows
   const Clock::time_point toldAt = Clock::now();
   // The repeat itself goes out after the wait before each request, so it may reach the line
   // after the status bar has said so.
-  ASSERT_TRUE(ProcessEventsUntil([&] { watch(); return writes.size() >= 2; }, 5000))
+  ASSERT_TRUE(ProcessEventsUntil([&] { watch(); return writes.size() >= 2; }))
       << "the start request and its first repeat";
   EXPECT_LE(toldAt - writes[1], std::chrono::seconds(3));
   EXPECT_EQ(shownValues.count("0"), 0u) << "a value shown as read before any answer";

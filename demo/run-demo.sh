@@ -44,22 +44,32 @@ trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-# The demo lasts as long as the program is open (a day at most).
+# The demo lasts as long as the program is open (a day at most). ecusim names its terminal on
+# its first line once it is ready. The file is there before ecusim starts and only a whole line
+# counts, so no read races ecusim's start or its write.
+: >"$work/terminal"
 "$ecusim" --end-with-parent --lifetime 86400 "$script" >"$work/terminal" 2>"$work/ecusim.err" &
 ecusim_pid=$!
 port=
+# Its first line, if whole and not empty.
+named() { IFS= read -r port <"$work/terminal" && [ -n "$port" ] || { port=; return 1; }; }
 # Up to 15 s: a machine busy building may take seconds to start a process.
-for _ in $(seq 300); do
-  port=$(head -n 1 "$work/terminal")
-  [ -n "$port" ] && break
-  if ! kill -0 "$ecusim_pid" 2>/dev/null; then break; fi
+deadline=$((SECONDS + 15))
+until named; do
+  if ! kill -0 "$ecusim_pid" 2>/dev/null; then
+    # It may have named its terminal just before it ended.
+    named && break
+    echo "run-demo: Симулятор ecusim не запустился: он завершился, не назвав свой терминал" >&2
+    cat "$work/ecusim.err" >&2
+    exit 1
+  fi
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "run-demo: Симулятор ecusim не запустился: за 15 с он не назвал свой терминал" >&2
+    cat "$work/ecusim.err" >&2
+    exit 1
+  fi
   sleep 0.05
 done
-if [ -z "$port" ]; then
-  echo "run-demo: ecusim did not start:" >&2
-  cat "$work/ecusim.err" >&2
-  exit 1
-fi
 
 # ECU type 100 on the K-line adapter at ecusim's terminal. The per-user settings of the demo stay
 # in its folder, so that the user's own settings are not touched.

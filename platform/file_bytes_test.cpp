@@ -176,7 +176,9 @@ TEST_P(SaveDecision, AnExistingFileIsReplacedOnlyWhenTheUserAgreed) {
     }
     EXPECT_EQ(testing::TempFolder::Read(pointedTo), "behind the link");
     EXPECT_FALSE(std::filesystem::exists(folder / "nowhere.akd"));
-    if (c.before == AtTheName::Folder) EXPECT_TRUE(std::filesystem::is_empty(target));
+    if (c.before == AtTheName::Folder) {
+      EXPECT_TRUE(std::filesystem::is_empty(target));
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(folder / "saved.akd.part")) << "no temporary file left";
 }

@@ -17,8 +17,8 @@ namespace kovir::testing {
 struct ParameterFileRow {
   std::string name;
   std::uint8_t displayKind = 0;
-  std::string code;
-  std::string unit;
+  std::string code = {};
+  std::string unit = {};
   std::int32_t max = 0;
   std::int32_t min = 0;
   std::string request;

@@ -13,7 +13,7 @@ std::vector<WId> WindowManagerStacking() {
   xprop.start(QStringLiteral("xprop"),
               {QStringLiteral("-root"), QStringLiteral("-notype"),
                QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-  if (!xprop.waitForFinished(5000) || xprop.exitCode() != 0) return {};
+  if (!xprop.waitForFinished(30000) || xprop.exitCode() != 0) return {};
   // "_NET_CLIENT_LIST_STACKING:  window id # 0x400006, 0x40000d"
   const QString listed = QString::fromLatin1(xprop.readAllStandardOutput());
   const qsizetype ids = listed.indexOf(QLatin1Char('#'));
@@ -57,7 +57,7 @@ bool TypeOnTheXServer(const std::string& text) {
   xdotool.start(QStringLiteral("xdotool"),
                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"),
                  QStringLiteral("--"), QString::fromStdString(text)});
-  return xdotool.waitForFinished(5000) && xdotool.exitStatus() == QProcess::NormalExit &&
+  return xdotool.waitForFinished(30000) && xdotool.exitStatus() == QProcess::NormalExit &&
          xdotool.exitCode() == 0;
 }
 

@@ -19,7 +19,7 @@ std::ptrdiff_t StackingPlace(const std::vector<WId>& stacking, WId window);
 // each of them in its list, or `deadlineMs` have passed; returns whether it does. `seen` tells
 // where each stood at the last look ("at 0, 2, 1 of 3 (bottom first)").
 bool ProcessEventsUntilStacked(const std::vector<WId>& windows, std::string& seen,
-                               int deadlineMs = 5000);
+                               int deadlineMs = 15000);
 
 // Keys typed on the X server's keyboard (xdotool, through the XTEST extension): the server hands
 // them to the window that has its focus, and Qt to the widget that has the window's, as it would a

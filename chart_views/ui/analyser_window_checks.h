@@ -68,7 +68,9 @@ inline void ExpectWindowOpensInsideTheScreen(QWidget& window, QSize screenSize,
   FitIntoScreen(window, screen);
   ASSERT_TRUE(ProcessEventsUntil([&] { return screen.contains(window.frameGeometry()); }))
       << window.frameGeometry().width() << "x" << window.frameGeometry().height();
-  if (screenSize.width() >= 1280) EXPECT_EQ(window.width(), ownSize.width());
+  if (screenSize.width() >= 1280) {
+    EXPECT_EQ(window.width(), ownSize.width());
+  }
   load();
   ASSERT_TRUE(ProcessEventsUntil([&] { return ShownChartsAreUpToDate(window); }));
   // The layout settles after the load's texts arrive.

@@ -167,7 +167,7 @@ inline std::vector<kovir::testing::TextFinding> ChartsNotShownAsDrawn(const QWid
     return found;
   };
   std::vector<std::pair<std::string, int>> last;
-  kovir::testing::ProcessEventsUntil([&] { return (last = differing()).empty(); }, 3000);
+  kovir::testing::ProcessEventsUntil([&] { return (last = differing()).empty(); });
   std::vector<kovir::testing::TextFinding> result;
   for (const auto& [name, pixels] : last) {
     result.push_back({name, pixels < 0 ? std::string("not the size it draws")

@@ -82,9 +82,6 @@ struct RequestForms {
 RequestForms Forms(const ChosenRequest& request) {
   return {testing::Plain(request), testing::Adapter(request)};
 }
-std::optional<RequestForms> Forms(const std::optional<ChosenRequest>& request) {
-  return request ? std::optional<RequestForms>(Forms(*request)) : std::nullopt;
-}
 
 // The spelling of `request` the adapter sends: plain for the K-line (0) and the ELM327 (2), the
 // adapter form for the PLN adapter (1).
@@ -211,7 +208,9 @@ TEST(EcuProfileTable, EveryRowAgreesWithTheCatalogue) {
     // The ELM327 header names the tester byte of the row, or F1 (see elmTesterByte).
     EXPECT_TRUE(row.elmTesterByte == "F1" || row.elmTesterByte == HexByte(row.testerAddress));
     // The K-line adapter wakes at 5 baud only an ECU that wakes at 5 baud.
-    if (row.kLineAdapterStart == StartKind::SlowInit) EXPECT_EQ(row.start, StartKind::SlowInit);
+    if (row.kLineAdapterStart == StartKind::SlowInit) {
+      EXPECT_EQ(row.start, StartKind::SlowInit);
+    }
     EXPECT_EQ(row.wakeUpEndRequest.has_value(), row.start == StartKind::SlowInit);
   }
 }

@@ -587,7 +587,6 @@ TEST_F(Elm327LinkTest, ASetUpReadCarryingAnEcuMessageAnswersNoRequest) {
   }
 }
 
-}  // namespace
 // An ELM327 on the other end of the line, passing on what the ECU sends as the chip does: the
 // echo of each request at once, each message of the ECU on a line of its own as it comes, then
 // the prompt. It answers its set-up commands at once. `script` says what it passes on for the
@@ -821,7 +820,9 @@ TEST_F(Elm327ExchangeTest, EveryMessageOfAnExchangeIsReadAndEveryRequestWrittenO
       EXPECT_EQ(Written(fan), 1u) << "the fan command";
       EXPECT_TRUE(Handed(FanOnAnswer())) << "the fan's answer";
     }
-    if (!c.answer.empty()) EXPECT_TRUE(Handed(c.answer)) << HexBytes(c.answer);
+    if (!c.answer.empty()) {
+      EXPECT_TRUE(Handed(c.answer)) << HexBytes(c.answer);
+    }
     EXPECT_EQ(State().ConnectAttempts, 0) << "an answer time-out";
     EXPECT_GT(answers.size(), 20u) << "the polling went on";
     Engine().StartOrStop();
@@ -931,7 +932,9 @@ TEST_F(Elm327ExchangeTest, AReadHoldingAStaleExchangeAndTheAnswerIsActedOnAtOnce
                                    [&](const auto& r) { return r.first > *readAt; });
     ASSERT_NE(next, chip.requests.end());
     EXPECT_EQ(next->first, *readAt + LinkSteps::SendWaitMs) << "the next request at once";
-    if (request == fan) EXPECT_EQ(Written(fan), c.writes) << "the command";
+    if (request == fan) {
+      EXPECT_EQ(Written(fan), c.writes) << "the command";
+    }
     EXPECT_EQ(State().ConnectAttempts, 0) << "an answer time-out";
     EXPECT_EQ(chip.writtenIntoAnOpenExchange, 0) << "a request written before the prompt";
     EXPECT_EQ(std::count(chip.writes.begin(), chip.writes.end(), "\r"), 0) << "an empty line";
@@ -1530,7 +1533,7 @@ TEST_F(Elm327ExchangeTest, WhatIsToldOfACommandIsWhatTheEcuDidHoweverTheElm327Pa
   // Woken within the press's 5 s the command's own exchange answers it as ever: a refusal gets
   // its one repeat (refused again) unless a second key replaced the command. Woken after, the
   // press has been told the adapter did not answer, and then, once, what the ECU did.
-  const auto stalled = [&](ChipPassing passing, EcuDoes ecu, std::uint32_t wakeAfterMs,
+  const auto stalled = [&](ChipPassing, EcuDoes ecu, std::uint32_t wakeAfterMs,
                            bool replaced) {
     const bool inTime = wakeAfterMs < PressedCommandLifeMs;
     switch (ecu) {
@@ -2365,4 +2368,5 @@ TEST_F(Elm327LinkTest, CanDetectionTakesTheByteCountOfTheAnswer) {
   }
 }
 
+}  // namespace
 }  // namespace kovir

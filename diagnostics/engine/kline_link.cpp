@@ -351,7 +351,10 @@ void KLineLink::Search(std::span<const std::uint8_t> bytes, SearchMarks marks, b
   std::size_t from = 0;  // the bytes before it are taken or passed over
   std::size_t logged = marks.logged;
   std::size_t ecuData = marks.ecuData;
-  std::optional<std::size_t> begun;  // the first frame begun and not whole
+  // The first frame begun and not whole. Its value is set before it is emptied: g++ 12 cannot
+  // tell that the value of an empty optional is never read.
+  std::optional<std::size_t> begun = 0;
+  begun.reset();
   // The frames that start from here on are not judged yet: they are the data of a frame that
   // the ECU's header began, not whole yet.
   std::size_t judgedTo = bytes.size();

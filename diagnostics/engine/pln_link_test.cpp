@@ -702,7 +702,6 @@ TEST_F(PlnEchoTest, LineOfNoPayloadIsAnsweredOncePerCommandWritten) {
   port.DuringWrite(nullptr);
 }
 
-}  // namespace
 // While the engine controller is detected, a data line is measured by the count it announces:
 // a line that announces more bytes than it carries still counts as announced.
 TEST_F(PlnLinkTest, DetectionTakesTheCountTheDataLineAnnounces) {
@@ -771,4 +770,5 @@ TEST_F(PlnLinkTest, KeepAliveWhileDetectingWritesTheSetUpOrTheEmptyCommandEveryS
   EXPECT_EQ(State().AutodetectCounter, 1);
 }
 
+}  // namespace
 }  // namespace kovir

@@ -3177,7 +3177,9 @@ TEST_F(PressedCommandTest, AnAnswerReadAfterAStopIsShownAsWithoutIt) {
           }
           EXPECT_TRUE(told.empty()) << told.front() << ecu->Story();
           // (The wheel size's request is the panel's poll too.)
-          if (kind.type != 161) EXPECT_EQ(ecu->Heard(kind.request), 1u) << ecu->Story();
+          if (kind.type != 161) {
+            EXPECT_EQ(ecu->Heard(kind.request), 1u) << ecu->Story();
+          }
           if (kind.shownResult() == "1 box") program->UserMessageClosed();
           EndCase();
         }
@@ -3284,7 +3286,9 @@ TEST_F(PressedCommandTest, AStopBehindAStalledElm327ReadsUntilThePortCloses) {
     } else {
       EXPECT_EQ(told, c.told) << ecu->Story();
     }
-    if (c.queried) EXPECT_EQ(program->Display().ioValue, "42") << ecu->Story();
+    if (c.queried) {
+      EXPECT_EQ(program->Display().ioValue, "42") << ecu->Story();
+    }
     EndCase();
   }
 }
@@ -4779,8 +4783,8 @@ enum class PressedKeys { JanuaryActuators, BodyUnitRoutines, BodyUnitCodesCleare
 struct FaultMix {
   const char* name;
   AdapterKind adapter;
-  int noisePercent;  // answers with noise around them (K-line bytes, ELM327 lines)
-  int latePercent;   // answers late (ELM327: also held back and passed on with the next one)
+  int noisePercent = 0;  // answers with noise around them (K-line bytes, ELM327 lines)
+  int latePercent = 0;   // answers late (ELM327: also held back and passed on with the next one)
   std::size_t leastCarriedOut;
   // K-line answers behind frames of other stations and false starts (see SteeredEcu).
   int otherStationsPercent = 0;
@@ -4936,7 +4940,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     // Its writes (their places in what the ECU heard), and whether the ECU's positive answer to
     // one of them reached the tester (K-line, PLN adapter: the steered ECU says which write an
     // answer is for).
-    std::vector<std::size_t> heardAt;
+    std::vector<std::size_t> heardAt = {};
     bool ownWriteCarriedOut = false;
     // That answer read alike for another request heard before it (the other value of the same
     // control, another routine of the same identifier): it names neither, and no late word is owed.
@@ -5612,16 +5616,24 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   }
   if (chip != nullptr) {
     // Only a stall right after a prompt, which the tester cannot see, takes a command.
-    if (mix.stallAfterPromptPercent == 0) EXPECT_EQ(chip->commandsWrittenIntoStall, 0u);
-    if (mix.stallPercent > 0) EXPECT_GT(stalls, 30u);
+    if (mix.stallAfterPromptPercent == 0) {
+      EXPECT_EQ(chip->commandsWrittenIntoStall, 0u);
+    }
+    if (mix.stallPercent > 0) {
+      EXPECT_GT(stalls, 30u);
+    }
     if (mix.stallAfterPromptPercent > 0) {
       EXPECT_GT(promptStalls, 30u);
       EXPECT_GT(chip->commandsWrittenIntoStall, 10u);
       EXPECT_GT(untakenPresses.size(), 10u);
       // The interrupted chip never passes on the answer of a command a later line stopped.
-      if (!mix.interruptedAtWake) EXPECT_GT(toldCarriedOutLate, 5u);
+      if (!mix.interruptedAtWake) {
+        EXPECT_GT(toldCarriedOutLate, 5u);
+      }
     }
-    if (mix.interruptedAtWake && mix.longestStallMs < 10000) EXPECT_GE(interruptedTold, 5u);
+    if (mix.interruptedAtWake && mix.longestStallMs < 10000) {
+      EXPECT_GE(interruptedTold, 5u);
+    }
   }
   // Each press told as untaken is told what became of it at most once, and only after the ECU
   // heard it again.
@@ -5638,8 +5650,12 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
             << samePresses << ", told unanswered then carried out late " << toldLateAfterUnanswered
             << ", answered by an answer reading alike " << answeredAlike
             << "\n";
-  if (mix.secondPressPercent > 0) EXPECT_GT(secondPresses, 10u);
-  if (mix.keys == PressedKeys::ClusterResets) EXPECT_GT(pressesUnderABox, 10u);
+  if (mix.secondPressPercent > 0) {
+    EXPECT_GT(secondPresses, 10u);
+  }
+  if (mix.keys == PressedKeys::ClusterResets) {
+    EXPECT_GT(pressesUnderABox, 10u);
+  }
   EXPECT_GT(carriedOut, mix.leastCarriedOut) << "told " << told << ", never written "
                                              << endedUnwritten << ", ended by the chip's text "
                                              << endedByChipText << ", replaced after their write "

@@ -1933,7 +1933,9 @@ class RecordingASequence : public RecordingWhatWasRead,
               EXPECT_TRUE(showsNothing) << trace << ", " << value << " due at most";
               break;
             case Due::Either:
-              if (!showsNothing) EXPECT_EQ(shown, FormatShortestFloat(value, ',')) << trace;
+              if (!showsNothing) {
+                EXPECT_EQ(shown, FormatShortestFloat(value, ',')) << trace;
+              }
               break;
           }
           if (!k) continue;

@@ -150,7 +150,7 @@ class ChartScalesWindow : public ::testing::Test {
       problems += "the separate charts did not show " + std::to_string(rows.size()) + " charts\n";
     }
     // The labels are written as the chart lays itself out, from the event loop.
-    ProcessEventsUntil(labelsAsExpected, 3000);
+    ProcessEventsUntil(labelsAsExpected);
     for (std::size_t k = 0; k < rows.size(); ++k) {
       const std::vector<std::string> shown = LeftAxisLabels(*charts.Chart[k]);
       if (shown == expected(k)) continue;

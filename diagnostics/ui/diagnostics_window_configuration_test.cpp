@@ -545,7 +545,7 @@ TEST_F(ResetConfirmationWindow, BoxIsModalSoNoKeyIsPressedUntilItIsClosed) {
     std::size_t writesAtTheClose = 0;
     BoxesAsTheyCome boxes(Confirmation, [&, &request = request](QMessageBox& box) {
       const auto onTop = [&box] { return QApplication::activeModalWidget() == &box; };
-      modal = kovir::testing::ProcessEventsUntil(onTop, 5000) ||
+      modal = kovir::testing::ProcessEventsUntil(onTop) ||
               box.windowModality() != Qt::NonModal;
       const Commands before = CommandsOf(form1);
       const int pressesBefore = presses;

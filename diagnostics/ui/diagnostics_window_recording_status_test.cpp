@@ -127,7 +127,7 @@ class RecordingStatusWindow : public ::testing::Test {
   // the status bar, the window or the screen, or a window that grew past its screen to hold it.
   // Empty when all is well.
   std::string NotWhole(const std::string& text) const {
-    ProcessEventsUntil([&] { return ProblemsNow(text).empty(); }, 3000);
+    ProcessEventsUntil([&] { return ProblemsNow(text).empty(); });
     return ProblemsNow(text);
   }
   std::string ProblemsNow(const std::string& text) const {

@@ -87,7 +87,7 @@ std::int64_t AnalysisFile::SampleTime() {
 
 void AnalysisFile::SaveCopy(const std::filesystem::path& target, ExistingFile existing) const {
   std::string bytes = ReadFileBytes(file_);
-  bytes.resize(bytes.size() - bytes.size() % RecordSize);
+  bytes.erase(bytes.size() - bytes.size() % RecordSize);
   if (bytes.empty()) throw PlatformError(FileErrorMessage(ReadBeyondEndOfFileText, file_));
   SaveFileBytes(target, bytes, existing);
 }

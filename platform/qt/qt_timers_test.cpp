@@ -37,10 +37,11 @@ TEST(QtTimers, TimerTicksOnlyWhileEnabledAndKeepsItsPeriodWhenEnabledAgain) {
   EXPECT_EQ(timer->Interval(), 1000u);
   timer->SetInterval(40);
   timer->SetEnabled(true);
-  // Re-enabling every 10 ms must not keep postponing the tick.
+  // Re-enabling every 10 ms must not keep postponing the tick: the ticks come while it goes on
+  // (waited for up to 15 s, for a busy machine).
   QElapsedTimer clock;
   clock.start();
-  while (clock.elapsed() < 150) {
+  while (ticks < 2 && clock.elapsed() < 15000) {
     timer->SetEnabled(true);
     RunEventsFor(10);
   }

@@ -585,7 +585,7 @@ TEST_F(SessionAnalyserWindow, TidyAt1024By768AndMaximised) {
   form1.SpeedButton5Click();
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_KOVIRDiag-extended-1024x768.png"));
   form1.showMaximized();
-  ProcessEventsUntil([&] { return form1.isMaximized(); }, 2000);
+  ProcessEventsUntil([&] { return form1.isMaximized(); });
   EXPECT_TRUE(kovir::testing::SaveSnapshot(form1, "Vorodev_KOVIRDiag-maximised.png"));
 }
 

@@ -15,7 +15,7 @@ namespace kovir::testing {
 // How the simulated adapter puts its lines on the wire, to try the program's reassembly.
 struct PlnAdapterOptions {
   std::size_t splitWrites = 1;  // each write goes out in this many pieces (1..16)
-  std::string extraLine;        // a line that is neither PS nor PD, sent before every answer line
+  std::string extraLine = {};   // a line that is neither PS nor PD, sent before every answer line
   bool joinLines = false;       // the extra line and the answer line go out in one write
 };
 

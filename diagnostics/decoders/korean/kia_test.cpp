@@ -235,7 +235,9 @@ TEST(KiaEngines, Type2001WritesRow57AndNeverRow56) {
   for (std::uint8_t id : {0x01, 0x02, 0x03, 0x04, 0x05, 0x08}) {
     DecoderHarness harness;
     harness.Decode(2001, Pattern(id, 100).Build());
-    if (id == 0x08) EXPECT_TRUE(harness.WrittenRows().empty());
+    if (id == 0x08) {
+      EXPECT_TRUE(harness.WrittenRows().empty());
+    }
     const auto rows = harness.WrittenRows();
     all.insert(rows.begin(), rows.end());
   }

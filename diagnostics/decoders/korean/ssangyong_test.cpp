@@ -93,7 +93,9 @@ TEST(SsangYongEngine2400, IdentifiersTogetherWriteEveryRowOnce) {
                                                 static_cast<std::uint8_t>(low), 0x5A, 0x5A})
                                     .Build());
       const auto rows = harness.WrittenRows();
-      if (high != 0x11) EXPECT_TRUE(rows.empty()) << high << " " << low;
+      if (high != 0x11) {
+        EXPECT_TRUE(rows.empty()) << high << " " << low;
+      }
       written.insert(rows.begin(), rows.end());
     }
   }
