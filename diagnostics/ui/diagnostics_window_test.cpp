@@ -721,6 +721,58 @@ TEST_F(DiagnosticsMainWindow, ABoxLeavesAnOpenListOpenAndTakesNoClickMeantForIt)
   if (box != nullptr) box->close();
 }
 
+// The ECU falls silent, and the fuel pump's key is clicked three times while "Нет ответа от ЭБУ"
+// is shown, each box left open. Each press is told in a box of its own, and each box comes where
+// no other lies: centred over the window like the one before it, a box of the same words would
+// lie exactly over it, and the press would look lost.
+TEST_F(DiagnosticsMainWindow, EachPressIntoASilenceIsToldInABoxSeenAsANewOne) {
+  home.Write("DATA_ECU/100.rec", ParameterFile(NumberedParameters(3, "P", "2101")));
+  home.Write("DATA_ECU/100.err", "0100 A\r\n");
+  SimulatedEcuSession session(home);
+  DiagnosticsWindowOptions options = Options();
+  options.showMessage = nullptr;  // the program's own boxes
+  session.Attach(options);
+  WindowWithProgram form1(std::move(options));
+  ASSERT_TRUE(ShowActiveAtSize(form1, QSize(1024, 768)));
+  form1.modeMenu_->Key_ReadParametrsClick();
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ActuatorPanel& panel = *form1.parameterChoice_->GroupBox_IO;
+  panel.ComboBox2->setCurrentText(QStringLiteral("Управление реле бензонасоса"));
+  session.FallSilent();
+  ASSERT_TRUE(session.AdvanceUntil(
+      [&] { return form1.StatusPanel2->text().toStdString() == "Нет ответа от ЭБУ"; }));
+  const auto boxes = [] {
+    std::vector<QMessageBox*> open;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(window);
+      if (box != nullptr && box->isVisible()) open.push_back(box);
+    }
+    return open;
+  };
+  for (std::size_t press = 1; press <= 3; ++press) {
+    SCOPED_TRACE("press " + std::to_string(press));
+    QTest::mouseClick(panel.Key_IO_On, Qt::LeftButton);
+    ASSERT_TRUE(session.AdvanceUntil([&] { return boxes().size() >= press; }, 3000))
+        << form1.StatusPanel2->text().toStdString();
+    const std::vector<QMessageBox*> open = boxes();
+    for (const QMessageBox* box : open) {
+      EXPECT_EQ(box->text().toStdString(),
+                "Команда не выполнена, нет ответа от ЭБУ: Управление реле бензонасоса (Включить "
+                "устройство)");
+      EXPECT_EQ(std::count_if(open.begin(), open.end(),
+                              [&](const QMessageBox* other) { return other->pos() == box->pos(); }),
+                1)
+          << "a box lies exactly over another";
+    }
+    // Past the desktop's double-click interval: the next click is a press of its own.
+    session.AdvanceUntil([] { return false; }, 1000);
+  }
+  if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+    EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(form1, "KOVIR_DIAGNOSTICS-three-boxes-screen.png"));
+  }
+  for (QMessageBox* box : boxes()) box->close();
+}
+
 // The first start on a program folder without the data files, as the program opens its window:
 // fitted into the screen, then shown, maximised. The box "Путь не найден" raised while the window
 // is made is the window's own modeless box and comes once the window is shown. Under a window

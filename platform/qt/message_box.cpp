@@ -5,7 +5,11 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace kovir {
 
@@ -34,12 +38,48 @@ bool HasOpenWindowOnTop(const QWidget* window) {
   return false;
 }
 
+// How far a box shown while another box of its window is open comes below and to the right of
+// it: about a title bar's height, so that the open box's title and left edge show beside it.
+constexpr int BoxStepPx = 24;
+
+// Where a box comes while other boxes of its window are open. Centred over the window, as a box
+// with none open comes, a box that says the same as an open one would have its size and so lie
+// exactly over it: the same word told again (the same key pressed into one silence after
+// another, and told so each time) would show nothing new, as if the press had been lost. It
+// comes a step below and to the right of the box of its window shown last instead, and never
+// where an open one lies; one that would leave the screen starts again at its top left.
+void PlaceApartFromOpenBoxes(QMessageBox* box) {
+  QWidget* window = box->parentWidget();
+  if (window == nullptr) return;
+  std::vector<const QMessageBox*> open;
+  for (const QMessageBox* other : window->findChildren<QMessageBox*>(Qt::FindDirectChildrenOnly)) {
+    if (other != box && other->isVisible()) open.push_back(other);
+  }
+  if (open.empty()) return;  // its place over the window is free
+  const QMessageBox* last = open.back();  // the children in the order they were made
+  const QScreen* screen = last->screen();
+  const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+  const QPoint step(BoxStepPx, BoxStepPx);
+  const QSize size = last->frameGeometry().size();
+  QPoint at = last->pos() + step;
+  for (std::size_t tries = 0; tries <= open.size(); ++tries) {
+    if (area.isValid() && !area.contains(QRect(at, size))) at = area.topLeft() + step;
+    if (std::none_of(open.begin(), open.end(),
+                     [&](const QMessageBox* other) { return other->pos() == at; })) {
+      break;
+    }
+    at += step;
+  }
+  box->move(at);
+}
+
 void ShowOnceNoListIsOpen(const QPointer<QMessageBox>& box) {
   if (box == nullptr) return;  // its window went away meanwhile
   if (!ListOpen()) {
     if (!StaysOnTop(box) && HasOpenWindowOnTop(box->parentWidget())) {
       box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
+    PlaceApartFromOpenBoxes(box);
     box->show();
     return;
   }

@@ -10,6 +10,9 @@ namespace kovir {
 // Every box of the programs comes once no list is open (a combo box's popup, a menu): shown
 // then, it would take the focus and close the list, and the click meant for one of the list's
 // items would land on what stood under it. It comes within a moment of the list's closing.
+// A modeless box shown while other boxes of its window are open comes a step below and to the
+// right of the last of them, never exactly over an open one: centred like it, a box of the same
+// words would hide under it, and the message told again would look like none.
 
 // The platform's plain message box: the text and an OK button, titled with the application's
 // title, as the programs report file errors and results.
