@@ -25,6 +25,7 @@
 #include <array>
 #include <functional>
 #include <fstream>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,25 @@ class DiagnosticsMainWindow : public ::testing::Test {
     return item;
   }
 
+  // Type 100 with three rows of block 01, the window at 1024x768 with the program's own boxes,
+  // on the parameter screen, its session on the simulated ECU started and answered.
+  bool StartParametersWithProgramBoxes() {
+    WriteDataFiles(100, 3, "2101");
+    boxesSession = std::make_unique<SimulatedEcuSession>(home);
+    DiagnosticsWindowOptions options = Options();
+    options.showMessage = nullptr;  // the program's own boxes
+    boxesSession->Attach(options);
+    boxesWindow = std::make_unique<WindowWithProgram>(std::move(options));
+    if (!ShowActiveAtSize(*boxesWindow, QSize(1024, 768))) return false;
+    boxesWindow->modeMenu_->Key_ReadParametrsClick();
+    return boxesSession->StartUntilFirstAnswer(*boxesWindow);
+  }
+
   TempFolder home;
   std::vector<std::string> messages;
+  // StartParametersWithProgramBoxes's session and window; the window goes first.
+  std::unique_ptr<SimulatedEcuSession> boxesSession;
+  std::unique_ptr<WindowWithProgram> boxesWindow;
 };
 
 TEST_F(DiagnosticsMainWindow, FirstStartOpensTheModeMenuForTheJanuaryEcu) {
@@ -660,22 +678,25 @@ QMessageBox* ProgramBox(const std::string& start) {
   return nullptr;
 }
 
+// The program's boxes on show, in the order they were made.
+std::vector<QMessageBox*> OpenProgramBoxes() {
+  std::vector<QMessageBox*> open;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box != nullptr && box->isVisible()) open.push_back(box);
+  }
+  return open;
+}
+
 // The fuel pump's command, which the simulated January ECU refuses (7F 30 11), ends with its box
 // while the mechanic has the actuator list open. The list stays open, and the click on
 // "Управление лампой CE" chooses the lamp: no key under the list takes it, nothing more is
 // written, and the box comes once the list has closed. On a real X server (with Qt's xcb) a box
 // shown takes the focus and closes an open popup, as on a desktop; offscreen too.
 TEST_F(DiagnosticsMainWindow, ABoxLeavesAnOpenListOpenAndTakesNoClickMeantForIt) {
-  home.Write("DATA_ECU/100.rec", ParameterFile(NumberedParameters(3, "P", "2101")));
-  home.Write("DATA_ECU/100.err", "0100 A\r\n");
-  SimulatedEcuSession session(home);
-  DiagnosticsWindowOptions options = Options();
-  options.showMessage = nullptr;  // the program's own boxes
-  session.Attach(options);
-  WindowWithProgram form1(std::move(options));
-  ASSERT_TRUE(ShowActiveAtSize(form1, QSize(1024, 768)));
-  form1.modeMenu_->Key_ReadParametrsClick();
-  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(StartParametersWithProgramBoxes());
+  SimulatedEcuSession& session = *boxesSession;
+  WindowWithProgram& form1 = *boxesWindow;
   ActuatorPanel& panel = *form1.parameterChoice_->GroupBox_IO;
   const auto written = [&](const std::string& request) {
     const std::vector<std::string> lines = ExchangeLogLines(home / "LOG");
@@ -726,35 +747,20 @@ TEST_F(DiagnosticsMainWindow, ABoxLeavesAnOpenListOpenAndTakesNoClickMeantForIt)
 // no other lies: centred over the window like the one before it, a box of the same words would
 // lie exactly over it, and the press would look lost.
 TEST_F(DiagnosticsMainWindow, EachPressIntoASilenceIsToldInABoxSeenAsANewOne) {
-  home.Write("DATA_ECU/100.rec", ParameterFile(NumberedParameters(3, "P", "2101")));
-  home.Write("DATA_ECU/100.err", "0100 A\r\n");
-  SimulatedEcuSession session(home);
-  DiagnosticsWindowOptions options = Options();
-  options.showMessage = nullptr;  // the program's own boxes
-  session.Attach(options);
-  WindowWithProgram form1(std::move(options));
-  ASSERT_TRUE(ShowActiveAtSize(form1, QSize(1024, 768)));
-  form1.modeMenu_->Key_ReadParametrsClick();
-  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ASSERT_TRUE(StartParametersWithProgramBoxes());
+  SimulatedEcuSession& session = *boxesSession;
+  WindowWithProgram& form1 = *boxesWindow;
   ActuatorPanel& panel = *form1.parameterChoice_->GroupBox_IO;
   panel.ComboBox2->setCurrentText(QStringLiteral("Управление реле бензонасоса"));
   session.FallSilent();
   ASSERT_TRUE(session.AdvanceUntil(
       [&] { return form1.StatusPanel2->text().toStdString() == "Нет ответа от ЭБУ"; }));
-  const auto boxes = [] {
-    std::vector<QMessageBox*> open;
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-      auto* box = qobject_cast<QMessageBox*>(window);
-      if (box != nullptr && box->isVisible()) open.push_back(box);
-    }
-    return open;
-  };
   for (std::size_t press = 1; press <= 3; ++press) {
     SCOPED_TRACE("press " + std::to_string(press));
     QTest::mouseClick(panel.Key_IO_On, Qt::LeftButton);
-    ASSERT_TRUE(session.AdvanceUntil([&] { return boxes().size() >= press; }, 3000))
+    ASSERT_TRUE(session.AdvanceUntil([&] { return OpenProgramBoxes().size() >= press; }, 3000))
         << form1.StatusPanel2->text().toStdString();
-    const std::vector<QMessageBox*> open = boxes();
+    const std::vector<QMessageBox*> open = OpenProgramBoxes();
     for (const QMessageBox* box : open) {
       EXPECT_EQ(box->text().toStdString(),
                 "Команда не выполнена, нет ответа от ЭБУ: Управление реле бензонасоса (Включить "
@@ -770,7 +776,7 @@ TEST_F(DiagnosticsMainWindow, EachPressIntoASilenceIsToldInABoxSeenAsANewOne) {
   if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
     EXPECT_TRUE(kovir::testing::SaveScreenSnapshot(form1, "KOVIR_DIAGNOSTICS-three-boxes-screen.png"));
   }
-  for (QMessageBox* box : boxes()) box->close();
+  for (QMessageBox* box : OpenProgramBoxes()) box->close();
 }
 
 // The first start on a program folder without the data files, as the program opens its window:
