@@ -65,6 +65,8 @@ void AnswersOwed::Written(std::span<const std::uint8_t> request, bool command,
 }
 
 void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer) {
+  // The answer taken for the request in flight is always a message's first pairing.
+  NewAnswer();
   if (asked.empty() || answer.length == 0) return;
   ForgetPastTheirTime();
   if (!MayAnswer(asked, answer, naming_)) {
@@ -134,7 +136,7 @@ const AnswersOwed::Request* AnswersOwed::EarlierWriteAnswered(
       continue;
     }
     for (const Write& write : request.owed) {
-      if (OutOfTheLinesOrder(write) || !Owing(write)) continue;
+      if (OutOfTheLinesOrder(write) || ExchangeClosed(write) || !Owing(write)) continue;
       if (earliest == nullptr || write.order < earliestOrder) {
         earliest = &request;
         earliestOrder = write.order;
@@ -156,9 +158,9 @@ void AnswersOwed::SettleEarlierWrite(std::span<const std::uint8_t> inFlight,
   const Request* found = EarlierWriteAnswered(inFlight, answer);
   if (found == nullptr) return;
   Request& request = requests_[static_cast<std::size_t>(found - requests_.data())];
-  const auto write = std::ranges::find_if(
-      request.owed, [this](const Write& owed) { return !OutOfTheLinesOrder(owed); });
-  if (write != request.owed.end()) request.owed.erase(write);
+  Settle(request, std::ranges::find_if(request.owed, [this](const Write& owed) {
+           return !OutOfTheLinesOrder(owed) && !ExchangeClosed(owed);
+         }));
 }
 
 bool AnswersOwed::Owing(const Write& write) const {
@@ -173,13 +175,17 @@ void AnswersOwed::ForgetPastTheirTime() {
   }
 }
 
-void AnswersOwed::SettleOldest(Request& request) {
-  if (!request.owed.empty()) request.owed.erase(request.owed.begin());
+void AnswersOwed::Settle(Request& request, std::vector<Write>::iterator write) {
+  if (answerSettled_ || write == request.owed.end()) return;
+  answerSettled_ = true;
+  request.owed.erase(write);
 }
+
+void AnswersOwed::SettleOldest(Request& request) { Settle(request, request.owed.begin()); }
 
 void AnswersOwed::SettleLast(std::span<const std::uint8_t> request) {
   if (Request* known = Find(request); known != nullptr && !known->owed.empty()) {
-    known->owed.pop_back();
+    Settle(*known, known->owed.end() - 1);
   }
 }
 

@@ -60,15 +60,23 @@ class AnswersOwed {
   // How the session's ECU names its routines in its answers.
   void SetRoutineNaming(RoutineNaming naming) { naming_ = naming; }
   // A new link: nothing written yet.
-  void Clear() { requests_.clear(); }
+  void Clear() {
+    requests_.clear();
+    answerSettled_ = false;
+  }
+  // A message of the ECU has come: it settles at most one write, whichever path pairs it (the
+  // request in flight, a replaced press, a press told not carried out, a message out of its
+  // place). Each settling below until the next message is that message's.
+  void NewAnswer() { answerSettled_ = false; }
 
   // The request was written once more, as a command of the user's or not (the link's mark of the
   // write, 0 for a link that marks none): one more answer is owed to it.
   void Written(std::span<const std::uint8_t> request, bool command, std::uint64_t writeMark = 0);
-  // The answer was taken for the request in flight, `asked`, written last (a "response pending"
-  // is no answer and is not told here): its own, the answer of an earlier request that the ECU
-  // gives whatever was asked (C1), or one naming something else that no request owed an answer
-  // can have (a user-defined ECU's row answered otherwise), which settles the row's write.
+  // The answer was taken for the request in flight, `asked`, written last, a message of its own
+  // (NewAnswer; a "response pending" is no answer and is not told here): its own, the answer of an
+  // earlier request that the ECU gives whatever was asked (C1), or one naming something else that
+  // no request owed an answer can have (a user-defined ECU's row answered otherwise), which
+  // settles the row's write.
   void TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer);
   // An answer heard out of its place was paired with this request (a command's outcome come
   // late): its oldest write not settled is.
@@ -117,11 +125,13 @@ class AnswersOwed {
     // Its writes not settled, oldest first.
     std::vector<Write> owed;
   };
+  // The one write the message now heard settles: none once it has settled one.
+  void Settle(Request& request, std::vector<Write>::iterator write);
   // The request of these bytes (nothing: not remembered).
   Request* Find(std::span<const std::uint8_t> request);
   const Request* Find(std::span<const std::uint8_t> request) const;
   // Its oldest write not settled is settled: an answer paired with it out of its place.
-  static void SettleOldest(Request& request);
+  void SettleOldest(Request& request);
   // The last write of the request of these bytes is settled: the one in flight, answered.
   void SettleLast(std::span<const std::uint8_t> request);
   // Whether a later request's answer says nothing of the write: a command's, or one the adapter
@@ -131,6 +141,12 @@ class AnswersOwed {
   }
   bool HeldByTheAdapter(const Write& write) const {
     return write.mark != 0 && exchangeOwed_ && exchangeOwed_(write.mark);
+  }
+  // Whether the adapter has closed the write's exchange (an ELM327's prompt behind its answer or
+  // its own text, "NO DATA"): a line in a later exchange is that exchange's, never this write's
+  // answer by the line's order.
+  bool ExchangeClosed(const Write& write) const {
+    return write.mark != 0 && exchangeOwed_ && !exchangeOwed_(write.mark);
   }
   // Whether the write's answer can still come: within LongestLateAnswerMs of the write, or, while
   // the adapter still holds it, whenever the adapter gives its exchange back.
@@ -149,6 +165,8 @@ class AnswersOwed {
   ExchangeOwedCheck exchangeOwed_;
   const Clock* clock_ = nullptr;
   std::uint64_t writes_ = 0;
+  // The message heard last has settled a write.
+  bool answerSettled_ = false;
   RoutineNaming naming_ = RoutineNaming::CatalogueForms;
 };
 

@@ -33,9 +33,11 @@ Bytes UnitsState() { return testing::CommandAnswer(140, Door); }
 // command of the user's), an answer taken for the request in flight (the one written last), or an
 // answer out of its place paired with a request; an answer out of its place that no press took;
 // an answer taken while a command is in flight that is an earlier write's (the request is the
-// command in flight); time passing (the request's first byte: seconds).
+// command in flight); time passing (the request's first byte: seconds). Each answer is a message of
+// its own, but AlsoPaired: the message of the step before, paired with a request once more (the
+// answer taken for a write whose press a click replaced, then that press's settling).
 struct Step {
-  enum class Kind { Write, Command, Take, Paired, Unpaired, EarlierWrites, Wait } kind;
+  enum class Kind { Write, Command, Take, Paired, AlsoPaired, Unpaired, EarlierWrites, Wait } kind;
   Bytes request;
   Bytes answer;  // for Take, Unpaired and EarlierWrites
 };
@@ -43,6 +45,7 @@ Step Write(const Bytes& request) { return {Step::Kind::Write, request, {}}; }
 Step Command(const Bytes& request) { return {Step::Kind::Command, request, {}}; }
 Step Take(const Bytes& request, const Bytes& answer) { return {Step::Kind::Take, request, answer}; }
 Step Paired(const Bytes& request) { return {Step::Kind::Paired, request, {}}; }
+Step AlsoPaired(const Bytes& request) { return {Step::Kind::AlsoPaired, request, {}}; }
 Step Unpaired(const Bytes& answer) { return {Step::Kind::Unpaired, {}, answer}; }
 Step EarlierWrites(const Bytes& inFlight, const Bytes& answer) {
   return {Step::Kind::EarlierWrites, inFlight, answer};
@@ -52,6 +55,7 @@ Step WaitSeconds(std::uint8_t seconds) { return {Step::Kind::Wait, {seconds}, {}
 // The steps on a session's owed answers, on a manual clock.
 void RunSteps(AnswersOwed& owed, ManualClock& clock, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
+    if (step.kind != Step::Kind::AlsoPaired) owed.NewAnswer();
     switch (step.kind) {
       case Step::Kind::Write:
       case Step::Kind::Command:
@@ -61,6 +65,7 @@ void RunSteps(AnswersOwed& owed, ManualClock& clock, const std::vector<Step>& st
         owed.TakenFor(step.request, ReceivedAnswer(step.answer));
         break;
       case Step::Kind::Paired:
+      case Step::Kind::AlsoPaired:
         owed.Settled(step.request);
         break;
       case Step::Kind::Unpaired:
@@ -133,6 +138,12 @@ TEST(AnswersOwed, EachWriteIsOwedAnAnswerUntilAnAnswerItCanBeSettlesIt) {
        {Write(RoutinePoll), Take(RoutinePoll, {0xC1, 0xEF, 0x8F})}, {{RoutinePoll, 1}}, true},
       {"an answer out of its place paired with a request settles one of its writes",
        {Write(RoutinePoll), Write(RoutinePoll), Paired(RoutinePoll)}, {{RoutinePoll, 1}}, true},
+      {"one answer settles one write, however many ways it is paired",
+       {Command(Door), Command(Door), Take(Door, UnitsState()), AlsoPaired(Door)}, {{Door, 1}},
+       false},
+      {"an answer taken for one request and paired with another settles the first alone",
+       {Write(RoutinePoll), Command(Closing), Take(Closing, UnitsState()), AlsoPaired(RoutinePoll)},
+       {{RoutinePoll, 1}, {Closing, 0}}, true},
       {"the door's own writes make nothing ambiguous for the door",
        {Write(Door), Write(Door)}, {{Door, 2}}, false},
       {"a request never written is owed nothing", {}, {{RoutinePoll, 0}}, false},
@@ -246,6 +257,7 @@ TEST(AnswersOwed, AControlsOtherValueReadsAlikeWhileItIsOwed) {
   owed.TakenFor(InjectorsOn, switchedOn);
   EXPECT_EQ(owed.Owed(InjectorsOn), 1u);
   EXPECT_TRUE(owed.OwedAlike(InjectorsOff, switchedOn));
+  owed.NewAnswer();  // the second answer, out of its place
   owed.Settled(InjectorsOn);
   EXPECT_FALSE(owed.OwedAlike(InjectorsOff, switchedOn));
   // Written, though, it is one the late answer could carry back.
@@ -267,6 +279,29 @@ TEST(AnswersOwed, AWriteTheAdapterStillHoldsIsNotSettledByTheOrderOfTheLine) {
   owed.Written(BlockPoll, false, 9);
   owed.TakenFor(BlockPoll, ReceivedAnswer(Bytes{0x61, 0x30, 0x00}));
   EXPECT_EQ(owed.Owed(RoutinePoll), 0u);
+}
+
+// Through an ELM327 the chip's exchange says whose a line is: a poll's write whose exchange the
+// chip closed ("NO DATA", or its answer) is no earlier write that the command's positive answers
+// by the line's order; while the chip still owes it, it is not either (it may not have reached the
+// ECU); a link that marks no write leaves it to the line's order.
+TEST(AnswersOwed, AWriteWhoseExchangeTheAdapterClosedIsAnsweredFirstByNoLaterLine) {
+  enum class Exchange { Closed, Owed, Unmarked };
+  for (const Exchange exchange : {Exchange::Closed, Exchange::Owed, Exchange::Unmarked}) {
+    SCOPED_TRACE(exchange == Exchange::Closed ? "closed"
+                 : exchange == Exchange::Owed ? "owed"
+                                              : "unmarked");
+    AnswersOwed owed([&](std::uint64_t mark) { return mark == 5 && exchange == Exchange::Owed; });
+    const std::uint64_t mark = exchange == Exchange::Unmarked ? 0 : 5;
+    owed.Written(RoutinePoll, false, mark);
+    owed.Written(Closing, true, mark == 0 ? 0 : 6);
+    const bool polls = exchange == Exchange::Unmarked;
+    EXPECT_EQ(owed.AnswersAnEarlierWrite(Closing, ReceivedAnswer(UnitsState())), polls);
+    owed.NewAnswer();
+    owed.SettleEarlierWrite(Closing, ReceivedAnswer(UnitsState()));
+    EXPECT_EQ(owed.Owed(RoutinePoll), polls ? 0u : 1u);
+    EXPECT_EQ(owed.Owed(Closing), 1u);
+  }
 }
 
 // A user-defined ECU names its routines by their local identifier alone: 71 01 and a report

@@ -113,6 +113,7 @@ void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) 
 
 void PressLife::Answered(const SpelledRequest& inFlight, const ReceivedAnswer& answer,
                          bool asksToWait) {
+  owed_.NewAnswer();
   if (!asksToWait) owed_.TakenFor(inFlight.bytes, answer);
   if (replaced_) SettleReplaced(IsWriteOf(*replaced_, inFlight) ? &answer : nullptr);
   PressedCommand* pressed = Pending();
@@ -138,8 +139,12 @@ void PressLife::TimedOut(const SpelledRequest* inFlight) {
   if (pressed == nullptr || inFlight == nullptr || !IsWriteOf(*pressed, *inFlight)) return;
   // One the ECU has taken up once goes on as before: its outcome came.
   if (pressed->answered) return;
+  // A positive that may be its own has come: written again, the device would move twice. It
+  // ends told that it may have been carried out.
   // Refused, then met by silence: the refusal is its end, whatever the line does next.
-  if (pressed->refusal || ++pressed->unansweredWrites >= 2) End(NotWrittenNoAnswer);
+  if (pressed->answerAmbiguous || pressed->refusal || ++pressed->unansweredWrites >= 2) {
+    End(NotWrittenNoAnswer);
+  }
 }
 
 void PressLife::SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how) {
@@ -266,6 +271,7 @@ void PressLife::EndAtLinkEnd(const SpelledRequest* openWrite, bool owedIsOpen) {
 
 void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
                                     ExchangeClose how) {
+  owed_.NewAnswer();
   // The ECU asks to wait: the outcome is still to come.
   if (IsResponsePending(answer)) return;
   const auto told = std::find_if(watched_.begin(), watched_.end(),
@@ -348,23 +354,34 @@ void PressLife::ForgetWatchedPastTheirTime() {
 }
 
 void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
-                             const SpelledRequest* inFlight) {
+                             const SpelledRequest* inFlight, bool inFlightsPlace) {
+  owed_.NewAnswer();
+  // Whether the message may be the answer of the command's write in flight: it stood in that
+  // write's place, or that write is a repeat and it may answer an earlier one.
+  const auto mayAnswerTheWrite = [&](const PressedCommand& pressed) {
+    return inFlight == nullptr || !IsWriteOf(pressed, *inFlight) || inFlightsPlace ||
+           pressed.writes > 1;
+  };
   if (inFlight != nullptr && IsUsersCommand(inFlight->purpose) &&
       owed_.AnswersAnEarlierWrite(inFlight->bytes, answer)) {
-    // The answer of an earlier write, come while the command is in flight: it names no press, and
-    // the command waits for its own, which alone can tell that it was carried out.
+    // The answer of an earlier write, come while the command is in flight: it names no press.
+    // Where it stood in the command's place it may be the command's own all the same: the command
+    // is never written again, and it is carried out by a second answer that the line's order
+    // gives it, or else told that it may have been carried out.
     owed_.SettleEarlierWrite(inFlight->bytes, answer);
     for (PressedCommand* open : {Pending(), replaced_ ? &*replaced_ : nullptr}) {
-      if (open != nullptr && IsWriteOf(*open, *inFlight)) open->answerAmbiguous = true;
+      if (open != nullptr && IsWriteOf(*open, *inFlight) && mayAnswerTheWrite(*open)) {
+        open->answerAmbiguous = true;
+      }
     }
     return;
   }
   // The pending press's own positive answer, as it reads, that could as well be another request's:
-  // it names the press only if its own answer never comes.
+  // it names the press only if its own answer never comes, and it is never written again.
   PressedCommand* pending = Pending();
   const bool ambiguous = pending != nullptr && pending->written && !pending->answered &&
                          !NegativeCode(answer) && OwnOutcome(*pending, answer, naming_) &&
-                         ReadsAlikeForAnother(*pending, answer);
+                         mayAnswerTheWrite(*pending) && ReadsAlikeForAnother(*pending, answer);
   // Whatever comes while a request is in flight and does not answer it (on the K-line, before its
   // echo) is no answer of that write. A press whose first write it is keeps waiting for its own;
   // one whose repeat it is was written before, and its command carried back is that write's

@@ -130,8 +130,11 @@ class PressLife {
   // the command's press, waiting for its own answer, is told if that never comes that it may have
   // been carried out. A pending press's positive that reads alike for another request does so too.
   // A positive no press takes settles the one request still owed it carries back, if one.
+  // `inFlightsPlace`: the message stood where the answer of the write in flight stands (read after
+  // its echo and not taken), so it may be that write's own; else (read before the write's echo, or
+  // behind an answer taken) it is not.
   void MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt = false,
-                    const SpelledRequest* inFlight = nullptr);
+                    const SpelledRequest* inFlight = nullptr, bool inFlightsPlace = false);
   // The answer to `write`, taken as the one in flight, where the press whose write it was has
   // ended already (told unanswered at its time-out, the repeat's wait under way): that press is
   // told what the ECU did, as by MessageHeard, and no other press whose answer reads alike.

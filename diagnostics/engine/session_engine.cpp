@@ -437,6 +437,7 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   // request at the ECU is the one its answers are judged against: its own wait bound, its own
   // refusals.
   linkFree_ = false;
+  leftInPlace_.reset();
   lastWriteAtMs_ = env_.clock.TickCount();
   timedOutSinceWrite_ = false;
   if (request.AsksTheEcu()) refusals_.Written(request);
@@ -490,8 +491,15 @@ void SessionEngine::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedA
 }
 
 void SessionEngine::MessageNotTaken(const ReceivedAnswer& message) {
+  // The link hands on the answer it offered for the request in flight and that was left, or a
+  // message that stood elsewhere (before the write's echo, behind an answer taken).
+  const bool inFlightsPlace =
+      leftInPlace_.has_value() && leftInPlace_->length == message.length &&
+      std::ranges::equal(std::span(leftInPlace_->bytes).first(message.length),
+                         std::span(message.bytes).first(message.length));
+  leftInPlace_.reset();
   if (session_.LinkActive == 1 || draining_) {
-    press_.MessageHeard(message, PollMayCarry(message), InFlight());
+    press_.MessageHeard(message, PollMayCarry(message), InFlight(), inFlightsPlace);
   }
 }
 
@@ -677,6 +685,7 @@ bool SessionEngine::DrainAnswer(const ReceivedAnswer& answer) {
   const SpelledRequest* open = OpenCommandWrite();
   if (open == nullptr || !TakesAnswer(answer)) {
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
+    if (open != nullptr) leftInPlace_ = answer;
     return false;
   }
   const bool refusal = answer.bytes[0] == 0x7F && answer.length >= 3;
@@ -754,6 +763,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
                                    const AnswerMeasures& measures) {
   // The decoders and the scheduler read the answer's buffer zero past its end.
   const ReceivedAnswer answer(payload);
+  leftInPlace_.reset();
   if (draining_) return DrainAnswer(answer);
   // An answer late for a request already answered or repeated, or one that no request asked
   // for, would be taken for the answer to the next: the session would run out of step with the
@@ -768,6 +778,7 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
       return true;
     }
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
+    if (inFlight_.Pending()) leftInPlace_ = answer;
     // A link that stopped the answer time-out for what it took to be an answer lets it run
     // again (before the first answer the first command's own repeat is at work).
     if (session_.LinkActive == 1 && !firstRequestTimer_->Enabled()) {

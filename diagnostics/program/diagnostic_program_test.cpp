@@ -4472,6 +4472,125 @@ TEST_F(PressedCommandTest, ASlowAnswerTakenForTheNextCommandNamesNoOlderCommand)
     ecu->requestHeard = nullptr;
     EndCase();
   }
+  {
+    SCOPED_TRACE("the rear door's press replaced by another key while its repeat is in flight");
+    PollTheBodyUnitsSequence(AdapterKind::Pln, 1500);
+    if (HasFatalFailure()) return;
+    // Every command answered 3.24 s after its write, in order; the driver's door refused.
+    ecu->commandAnswerDelayMs = 3240;
+    bool rearRepeated = false;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (data == doorRequest) ecu->commandsToRefuse = 1;
+      if (data == rearRequest && ecu->Heard(rearRequest) == 2) rearRepeated = true;
+    };
+    Pick(doorItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 1000; ms += 10) clock.AdvanceMs(10);
+    Pick(rearItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 12000 && !rearRepeated; ms += 5) clock.AdvanceMs(5);
+    ASSERT_TRUE(rearRepeated) << "the refusal taken as the rear door's" << ecu->Story();
+    // Another key, clicked while the rear door's repeat is in flight, replaces its press.
+    Pick(signalItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
+    ASSERT_EQ(ecu->Heard(doorRequest), 1u) << ecu->Story();
+    for (const std::string& text : toldOfTheDoor()) {
+      EXPECT_FALSE(text.starts_with("Команда выполнена с опозданием")) << text << ecu->Story();
+    }
+    ecu->requestHeard = nullptr;
+    EndCase();
+  }
+}
+
+// The body unit 140's right turn signal written in the repeat slot of the sequence's poll of its
+// routine (31 10 00 00 00), whose answer has not come. Every answer of routine 10 reads 71 10 and
+// the unit's state, so the signal's positive reads alike for the poll's write still owed. A
+// positive that may be the signal's own has come: the signal is never written again (the lamp
+// would be switched twice). A second positive after it is the signal's, the ECU answering in the
+// order it was asked, and nothing is told; with one alone, on the K-line and the PLN adapter the
+// answers cannot tell a missed poll from a slow one whose answer came in the signal's place, and
+// the signal is told that it may have been carried out. Through an ELM327 the chip closed the
+// poll's exchange with "NO DATA": the positive in the signal's own exchange is the signal's. A
+// click of the same key later is a press of its own.
+TEST_F(PressedCommandTest, ACommandWrittenInTheSlotOfAPollStillOwedIsWrittenOnce) {
+  const std::string signalItem = "Указатель поворотов правого борта";
+  const std::string maybe = "Ответ ЭБУ мог относиться к другому запросу, команда могла быть "
+                            "выполнена, проверьте результат: " + signalItem +
+                            " (Включить устройство)";
+  const Bytes signalRequest = {0x31, 0x10, 0x40, 0x00, 0x20};
+  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+  enum class Then { OwnAnswerOnly, PollsThenOwn, PollsOnly };
+  struct Case {
+    const char* name;
+    AdapterKind adapter;
+    Then then;
+    std::vector<std::string> told;
+  };
+  const std::vector<Case> cases = {
+      {"the poll missed, the signal answered 20 ms after its write", AdapterKind::KLine,
+       Then::OwnAnswerOnly, {maybe}},
+      {"the poll missed, the signal answered 20 ms after its write", AdapterKind::Pln,
+       Then::OwnAnswerOnly, {maybe}},
+      {"the poll's NO DATA, the signal's positive in its own exchange", AdapterKind::Elm327,
+       Then::OwnAnswerOnly, {}},
+      {"the poll's slow answer first, the signal's own after it", AdapterKind::KLine,
+       Then::PollsThenOwn, {}},
+      {"the poll's slow answer first, the signal's own after it", AdapterKind::Pln,
+       Then::PollsThenOwn, {}},
+      {"the poll's slow answer, the signal's never", AdapterKind::KLine, Then::PollsOnly, {maybe}},
+      {"the poll's slow answer, the signal's never", AdapterKind::Pln, Then::PollsOnly, {maybe}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(AdapterName(c.adapter)) + ", " + c.name);
+    PollTheBodyUnitsSequence(c.adapter, 1500);
+    if (HasFatalFailure()) return;
+    const auto toldOfTheSignal = [&] {
+      std::vector<std::string> told;
+      for (const std::string& text : shown.errors) {
+        if (text.find(signalItem) != std::string::npos) told.push_back(text);
+      }
+      return told;
+    };
+    std::optional<std::uint32_t> pollWrittenAt;
+    std::optional<std::uint32_t> signalWrittenAt;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (data == routinePoll && !pollWrittenAt) {
+        pollWrittenAt = clock.TickCount();
+        ecu->commandAnswersToLose = 1;  // (the routine counts among the steered ECU's commands)
+      }
+      if (data != signalRequest || signalWrittenAt) return;
+      signalWrittenAt = clock.TickCount();
+      if (c.then != Then::OwnAnswerOnly) {
+        clock.Defer(10, [&] { ecu->DeliverMessage(WholeAnswers.at(routinePoll)); });
+      }
+      if (c.then == Then::PollsOnly) ecu->commandAnswersToLose = 1;
+    };
+    ecu->answerDelays[signalRequest] = 20;
+    for (int ms = 0; ms < 6000 && !pollWrittenAt; ms += 5) clock.AdvanceMs(5);
+    ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
+    // Clicked just before the poll's answer time-out: its repeat after the time-out would come
+    // within the press's 5 s.
+    clock.AdvanceMs(2900);
+    Pick(signalItem);
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 3500 && !signalWrittenAt; ms += 5) clock.AdvanceMs(5);
+    ASSERT_TRUE(signalWrittenAt.has_value()) << ecu->Story();
+    if (c.adapter != AdapterKind::Elm327) {
+      EXPECT_GE(*signalWrittenAt, *pollWrittenAt + 3000) << "in the poll's repeat slot";
+    }
+    for (int ms = 0; ms < 8000; ms += 10) clock.AdvanceMs(10);
+    EXPECT_EQ(ecu->Heard(signalRequest), 1u) << ecu->Story();
+    EXPECT_EQ(toldOfTheSignal(), c.told) << ecu->Story();
+    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << ecu->Story();
+    // The same key again: a press of its own, written and carried out, told nothing.
+    program->PostCommand(Command::ActuatorOn);
+    for (int ms = 0; ms < 6000; ms += 10) clock.AdvanceMs(10);
+    EXPECT_EQ(ecu->Heard(signalRequest), 2u) << ecu->Story();
+    EXPECT_EQ(toldOfTheSignal(), c.told) << ecu->Story();
+    ecu->requestHeard = nullptr;
+    EndCase();
+  }
 }
 
 // The fuel pump switched on, its write and its repeat met by silence, is told "ЭБУ не ответил на
