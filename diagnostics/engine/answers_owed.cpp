@@ -13,23 +13,6 @@ bool SameBytes(std::span<const std::uint8_t> one, std::span<const std::uint8_t> 
   return std::ranges::equal(one, other);
 }
 
-// The service a negative answer refuses (nothing: the answer is no refusal).
-std::optional<std::uint8_t> RefusedService(const ReceivedAnswer& answer) {
-  if (answer.length < 2 || answer.bytes[0] != 0x7F) return std::nullopt;
-  return answer.bytes[1];
-}
-
-// Whether the answer may be the answer of a request of these bytes: its positive answer
-// (CarriesBack), or a refusal of its service.
-bool MayAnswer(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
-               RoutineNaming naming) {
-  if (request.empty()) return false;
-  if (const std::optional<std::uint8_t> refused = RefusedService(answer)) {
-    return *refused == request[0];
-  }
-  return CarriesBack(request, answer, naming);
-}
-
 }  // namespace
 
 AnswersOwed::Request* AnswersOwed::Find(std::span<const std::uint8_t> request) {
@@ -69,98 +52,72 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
   NewAnswer();
   if (asked.empty() || answer.length == 0) return;
   ForgetPastTheirTime();
-  if (!MayAnswer(asked, answer, naming_)) {
-    // Taken for the request in flight as an answer the ECU gives whatever was asked last (the
-    // communication's start, C1 to an 81 written before): it is the answer of the earliest
-    // request still owed one that it can answer, and says nothing of the request in flight,
-    // whose own answer may still come.
-    const auto owner = std::ranges::find_if(requests_, [&](const Request& request) {
-      return !request.owed.empty() && MayAnswer(request.bytes, answer, naming_);
-    });
-    if (owner != requests_.end()) {
-      SettleOldest(*owner);
-    } else if (!GivenWhateverWasAsked(answer)) {
-      // No request's answer: the ECU answered the request in flight naming something else (a
-      // user-defined ECU's row), and that write has had its answer.
-      SettleLast(asked);
-    }
-    return;
-  }
-  // The write answered is the one in flight: the last. A refusal names only its service, though:
-  // while another command of that service is still owed an answer, it may be that command's, and
-  // neither is known to have had its answer.
-  const std::optional<std::uint8_t> refused = RefusedService(answer);
-  const bool refusalMayBeAnothers =
-      refused && std::ranges::any_of(requests_, [&](const Request& other) {
-        return !SameBytes(other.bytes, asked) && other.bytes[0] == *refused &&
-               std::ranges::any_of(other.owed, [](const Write& write) { return write.command; });
-      });
-  if (!refusalMayBeAnothers) SettleLast(asked);
-  // One line: the ECU answers in the order it was asked, so an answer of the request written
-  // last comes after every answer of the requests written before it. What it could not be the
-  // answer of has had its answers, or will never have them, unless it is a command or the
-  // adapter has not passed the write on yet.
+  Settle(Owner({&answer, MessageStand::TakenForTheRequestInFlight, asked}));
+  // An answer the ECU gives whatever was asked last says nothing of the order of the line.
+  if (!MayAnswerRequest(asked, answer, naming_)) return;
+  // One line: the ECU answers in the order it was asked, so what the answer of the request written
+  // last could not be the answer of has had its answers, or will never have them.
   for (Request& earlier : requests_) {
-    if (SameBytes(earlier.bytes, asked) || MayAnswer(earlier.bytes, answer, naming_)) continue;
-    std::erase_if(earlier.owed, [this](const Write& write) { return !OutOfTheLinesOrder(write); });
+    std::erase_if(earlier.owed, [&](const Write& write) {
+      return LinesOrderSettles(asked, earlier.bytes, View(write), answer, naming_);
+    });
   }
 }
 
 void AnswersOwed::Settled(std::span<const std::uint8_t> request) {
   ForgetPastTheirTime();
-  if (Request* known = Find(request)) SettleOldest(*known);
+  Settle(Owner({nullptr, MessageStand::PairedWithARequest, request}));
 }
 
 void AnswersOwed::HeardOutOfPlace(const ReceivedAnswer& answer) {
-  if (answer.length == 0 || RefusedService(answer) || GivenWhateverWasAsked(answer)) return;
   ForgetPastTheirTime();
-  Request* lone = nullptr;
-  for (Request& request : requests_) {
-    if (request.owed.empty() || !CarriesAllBack(request.bytes, answer, naming_)) continue;
-    // Two requests owed alike: it may be either's.
-    if (lone != nullptr) return;
-    lone = &request;
-  }
-  if (lone != nullptr) SettleOldest(*lone);
-}
-
-const AnswersOwed::Request* AnswersOwed::EarlierWriteAnswered(
-    std::span<const std::uint8_t> inFlight, const ReceivedAnswer& answer) const {
-  if (answer.length == 0 || RefusedService(answer) || !CarriesBack(inFlight, answer, naming_)) {
-    return nullptr;
-  }
-  const Request* earliest = nullptr;
-  std::uint64_t earliestOrder = 0;
-  for (const Request& request : requests_) {
-    if (SameBytes(request.bytes, inFlight) || !CarriesAllBack(request.bytes, answer, naming_)) {
-      continue;
-    }
-    for (const Write& write : request.owed) {
-      if (OutOfTheLinesOrder(write) || ExchangeClosed(write) || !Owing(write)) continue;
-      if (earliest == nullptr || write.order < earliestOrder) {
-        earliest = &request;
-        earliestOrder = write.order;
-      }
-      break;  // its writes stand oldest first
-    }
-  }
-  return earliest;
+  Settle(Owner({&answer, MessageStand::TakenByNoPress, {}}));
 }
 
 bool AnswersOwed::AnswersAnEarlierWrite(std::span<const std::uint8_t> inFlight,
                                         const ReceivedAnswer& answer) const {
-  return EarlierWriteAnswered(inFlight, answer) != nullptr;
+  return Owner({&answer, MessageStand::InACommandsTurn, inFlight}).has_value();
 }
 
 void AnswersOwed::SettleEarlierWrite(std::span<const std::uint8_t> inFlight,
                                      const ReceivedAnswer& answer) {
   ForgetPastTheirTime();
-  const Request* found = EarlierWriteAnswered(inFlight, answer);
-  if (found == nullptr) return;
-  Request& request = requests_[static_cast<std::size_t>(found - requests_.data())];
-  Settle(request, std::ranges::find_if(request.owed, [this](const Write& owed) {
-           return !OutOfTheLinesOrder(owed) && !ExchangeClosed(owed);
-         }));
+  Settle(Owner({&answer, MessageStand::InACommandsTurn, inFlight}));
+}
+
+OwedWrite AnswersOwed::View(const Write& write) const {
+  return {.order = write.order,
+          .command = write.command,
+          .heldByTheAdapter = HeldByTheAdapter(write),
+          .exchangeClosed = ExchangeClosed(write),
+          .owing = Owing(write)};
+}
+
+std::optional<SettledWrite> AnswersOwed::Owner(const HeardMessage& message) const {
+  // Views of the writes, in scratch space kept between answers: no allocation once grown.
+  std::size_t total = 0;
+  for (const Request& request : requests_) total += request.owed.size();
+  writeViews_.clear();
+  writeViews_.reserve(total);
+  requestViews_.clear();
+  for (const Request& request : requests_) {
+    for (const Write& write : request.owed) writeViews_.push_back(View(write));
+  }
+  std::size_t at = 0;
+  for (const Request& request : requests_) {
+    requestViews_.push_back(
+        {request.bytes, std::span<const OwedWrite>(writeViews_).subspan(at, request.owed.size())});
+    at += request.owed.size();
+  }
+  return WhoseAnswer(requestViews_, message, naming_);
+}
+
+void AnswersOwed::Settle(const std::optional<SettledWrite>& settled) {
+  if (!settled || answerSettled_) return;
+  Request& request = requests_[settled->request];
+  if (settled->write >= request.owed.size()) return;
+  answerSettled_ = true;
+  request.owed.erase(request.owed.begin() + static_cast<std::ptrdiff_t>(settled->write));
 }
 
 bool AnswersOwed::Owing(const Write& write) const {
@@ -172,20 +129,6 @@ void AnswersOwed::ForgetPastTheirTime() {
   if (clock_ == nullptr) return;
   for (Request& request : requests_) {
     std::erase_if(request.owed, [this](const Write& write) { return !Owing(write); });
-  }
-}
-
-void AnswersOwed::Settle(Request& request, std::vector<Write>::iterator write) {
-  if (answerSettled_ || write == request.owed.end()) return;
-  answerSettled_ = true;
-  request.owed.erase(write);
-}
-
-void AnswersOwed::SettleOldest(Request& request) { Settle(request, request.owed.begin()); }
-
-void AnswersOwed::SettleLast(std::span<const std::uint8_t> request) {
-  if (Request* known = Find(request); known != nullptr && !known->owed.empty()) {
-    Settle(*known, known->owed.end() - 1);
   }
 }
 

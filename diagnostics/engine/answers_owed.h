@@ -11,6 +11,7 @@
 #include "diagnostics/engine/refusals.h"
 #include "diagnostics/engine/request.h"
 #include "diagnostics/engine/session.h"
+#include "diagnostics/engine/whose_answer.h"
 #include "platform/clock.h"
 
 namespace kovir {
@@ -125,26 +126,20 @@ class AnswersOwed {
     // Its writes not settled, oldest first.
     std::vector<Write> owed;
   };
-  // The one write the message now heard settles: none once it has settled one.
-  void Settle(Request& request, std::vector<Write>::iterator write);
   // The request of these bytes (nothing: not remembered).
   Request* Find(std::span<const std::uint8_t> request);
   const Request* Find(std::span<const std::uint8_t> request) const;
-  // Its oldest write not settled is settled: an answer paired with it out of its place.
-  void SettleOldest(Request& request);
-  // The last write of the request of these bytes is settled: the one in flight, answered.
-  void SettleLast(std::span<const std::uint8_t> request);
-  // Whether a later request's answer says nothing of the write: a command's, or one the adapter
-  // still holds.
-  bool OutOfTheLinesOrder(const Write& write) const {
-    return write.command || HeldByTheAdapter(write);
-  }
+  // The write as the choice of whose a message is sees it.
+  OwedWrite View(const Write& write) const;
+  // The write the message settles (WhoseAnswer), among the writes owed now.
+  std::optional<SettledWrite> Owner(const HeardMessage& message) const;
+  // That write is settled, unless the message heard last has settled one already: one message
+  // settles one write, whichever way it was paired.
+  void Settle(const std::optional<SettledWrite>& settled);
   bool HeldByTheAdapter(const Write& write) const {
     return write.mark != 0 && exchangeOwed_ && exchangeOwed_(write.mark);
   }
-  // Whether the adapter has closed the write's exchange (an ELM327's prompt behind its answer or
-  // its own text, "NO DATA"): a line in a later exchange is that exchange's, never this write's
-  // answer by the line's order.
+  // Whether the adapter has closed the write's exchange (OwedWrite::exchangeClosed).
   bool ExchangeClosed(const Write& write) const {
     return write.mark != 0 && exchangeOwed_ && !exchangeOwed_(write.mark);
   }
@@ -156,10 +151,6 @@ class AnswersOwed {
   }
   // Writes past their time are owed nothing any more.
   void ForgetPastTheirTime();
-  // The request whose earliest write the answer taken for `inFlight` answers (AnswersAnEarlierWrite).
-  const Request* EarlierWriteAnswered(std::span<const std::uint8_t> inFlight,
-                                      const ReceivedAnswer& answer) const;
-
   // Each request once, the one written last standing last.
   std::vector<Request> requests_;
   ExchangeOwedCheck exchangeOwed_;
@@ -167,6 +158,9 @@ class AnswersOwed {
   std::uint64_t writes_ = 0;
   // The message heard last has settled a write.
   bool answerSettled_ = false;
+  // Scratch space for the views of the writes owed (Owner).
+  mutable std::vector<OwedWrite> writeViews_;
+  mutable std::vector<OwedRequest> requestViews_;
   RoutineNaming naming_ = RoutineNaming::CatalogueForms;
 };
 
