@@ -94,6 +94,10 @@ OwedWrite AnswersOwed::View(const Write& write) const {
 }
 
 std::optional<SettledWrite> AnswersOwed::Owner(const HeardMessage& message) const {
+  return WhoseAnswer(Views(), message, naming_);
+}
+
+std::span<const OwedRequest> AnswersOwed::Views() const {
   // Views of the writes, in scratch space kept between answers: no allocation once grown.
   std::size_t total = 0;
   for (const Request& request : requests_) total += request.owed.size();
@@ -109,7 +113,7 @@ std::optional<SettledWrite> AnswersOwed::Owner(const HeardMessage& message) cons
         {request.bytes, std::span<const OwedWrite>(writeViews_).subspan(at, request.owed.size())});
     at += request.owed.size();
   }
-  return WhoseAnswer(requestViews_, message, naming_);
+  return requestViews_;
 }
 
 void AnswersOwed::Settle(const std::optional<SettledWrite>& settled) {

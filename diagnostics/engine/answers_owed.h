@@ -94,6 +94,10 @@ class AnswersOwed {
   // Such an answer came: the earliest of those writes is settled.
   void SettleEarlierWrite(std::span<const std::uint8_t> inFlight, const ReceivedAnswer& answer);
 
+  // Every request remembered, each with its writes still owed, as the choice of whose a message is
+  // sees them (WhoseAnswer); valid until the next call of any other member.
+  std::span<const OwedRequest> Views() const;
+
   // How many answers the request is still owed (0: never written, or every write settled).
   std::size_t Owed(std::span<const std::uint8_t> request) const;
   // Whether a positive answer out of its place could as well be the answer of a request other

@@ -16,32 +16,8 @@ bool Positive(const PressedCommand& pressed, const ReceivedAnswer& answer) {
   return answer.bytes[0] == static_cast<std::uint8_t>(pressed.request.bytes[0] + 0x40);
 }
 
-// The ECU's negative answer with its reason code: a refusal, or its "response pending".
-std::optional<std::uint8_t> NegativeCode(const ReceivedAnswer& answer) {
-  if (answer.bytes[0] != 0x7F || answer.length < 3) return std::nullopt;
-  return answer.bytes[2];
-}
-
-// The ECU's refusal of the request (not its "response pending"): its reason code.
-std::optional<std::uint8_t> Refusal(const ReceivedAnswer& answer) {
-  const std::optional<std::uint8_t> code = NegativeCode(answer);
-  return code == ResponsePendingCode ? std::nullopt : code;
-}
-
-// Whether a message that answers no request in flight is the command's own outcome: its positive
-// answer carrying back what the answer of its service carries of it (70 0A 06 and the state to
-// 30 0A 06 01; 71 10 and the routine's status to 31 10 12 00 20), or a refusal of its service
-// (not its "response pending").
-bool OwnOutcome(const PressedCommand& pressed, const ReceivedAnswer& answer,
-                RoutineNaming naming) {
-  const std::vector<std::uint8_t>& request = pressed.request.bytes;
-  if (request.empty()) return false;
-  if (Refusal(answer)) return answer.bytes[1] == request[0];
-  return CarriesAllBack(request, answer, naming);
-}
-
 bool IsResponsePending(const ReceivedAnswer* answer) {
-  return answer != nullptr && NegativeCode(*answer) == ResponsePendingCode;
+  return answer != nullptr && NegativeCodeOf(*answer) == ResponsePendingCode;
 }
 
 // What an exchange closed without an answer leaves known of the press's write: cut short, or
@@ -125,7 +101,7 @@ void PressLife::Answered(const SpelledRequest& inFlight, const ReceivedAnswer& a
     if (Positive(*pressed, answer)) {
       pressed->answered = true;
       pressed->refusal.reset();
-    } else if (const std::optional<std::uint8_t> refusal = Refusal(answer)) {
+    } else if (const std::optional<std::uint8_t> refusal = RefusalOf(answer)) {
       pressed->refusal = refusal;
     }
   } else if (asksToWait && !pressed->written) {
@@ -157,7 +133,7 @@ void PressLife::SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how) 
       owed_.Settled(pressed.request.bytes);
       return;
     }
-    const std::optional<std::uint8_t> code = NegativeCode(*answer);
+    const std::optional<std::uint8_t> code = NegativeCodeOf(*answer);
     if (code == ResponsePendingCode) {
       replaced_ = std::move(pressed);  // the ECU has it and asks to wait: still open
       return;
@@ -183,7 +159,7 @@ void PressLife::TellOutcome(const PressedCommand& pressed, const ReceivedAnswer*
     owed_.Settled(pressed.request.bytes);
     text = PressedCommandCarriedOutLateText(pressed);
   } else if (const std::optional<std::uint8_t> refusal =
-                 answer != nullptr ? Refusal(*answer) : std::nullopt) {
+                 answer != nullptr ? RefusalOf(*answer) : std::nullopt) {
     text = PressedCommandRefusedText(pressed, *refusal);
   }
   if (answer == nullptr || !Positive(pressed, *answer)) RememberToldNotCarriedOut(pressed);
@@ -199,30 +175,8 @@ void PressLife::RememberToldNotCarriedOut(PressedCommand pressed) {
 
 bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
                                       const ReceivedAnswer& answer) const {
-  if (NegativeCode(answer) || !inFlight.AsksTheEcu()) return false;
-  // The ECU answers what it was asked last: an answer that carries back the request in flight is
-  // its own, whatever earlier command it could be the answer of too; but it answers in the order it
-  // was asked, so one that carries back an earlier write still owed, which the line's order
-  // settles (a slow poll, the command written in its repeat slot), is that write's, and the command
-  // waits for an answer of its own.
-  if (CarriesBack(inFlight.bytes, answer, naming_)) {
-    return IsUsersCommand(inFlight.purpose) && owed_.AnswersAnEarlierWrite(inFlight.bytes, answer);
-  }
-  const auto carries = [&](const std::vector<std::uint8_t>& other) {
-    return !other.empty() && other != inFlight.bytes && CarriesAllBack(other, answer, naming_);
-  };
-  const auto answersPress = [&](const PressedCommand& pressed) {
-    return carries(pressed.request.bytes);
-  };
-  const PressedCommand* pending = PendingWritten();
-  if (std::ranges::any_of(watched_, answersPress) || (replaced_ && answersPress(*replaced_)) ||
-      (pending != nullptr && answersPress(*pending)) ||
-      std::ranges::any_of(toldNotCarriedOut_, answersPress)) {
-    return true;
-  }
-  // A command is never carried out by another request's answer (the communication's start
-  // answered late, C1 to an 81 written before).
-  return IsUsersCommand(inFlight.purpose) && owed_.CarriesAllBackAWritten(inFlight.bytes, answer);
+  return kovir::AnswersAnotherRequest(Offered(&inFlight), owed_.Views(), inFlight.bytes,
+                                      IsUsersCommand(inFlight.purpose), answer, naming_);
 }
 
 bool PressLife::IsOpenWrite(const SpelledRequest& request) const {
@@ -308,7 +262,7 @@ void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswe
     pressed->answered = true;
     owed_.Settled(pressed->request.bytes);
     End(NotWrittenNoAnswer);
-  } else if (const std::optional<std::uint8_t> refusal = Refusal(*answer)) {
+  } else if (const std::optional<std::uint8_t> refusal = RefusalOf(*answer)) {
     pressed->refusal = refusal;
     End(NotWrittenNoAnswer);
   }
@@ -356,127 +310,125 @@ void PressLife::ForgetWatchedPastTheirTime() {
 void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
                              const SpelledRequest* inFlight, bool inFlightsPlace) {
   owed_.NewAnswer();
-  // Whether the message may be the answer of the command's write in flight: it stood in that
-  // write's place, or that write is a repeat and it may answer an earlier one.
-  const auto mayAnswerTheWrite = [&](const PressedCommand& pressed) {
-    return inFlight == nullptr || !IsWriteOf(pressed, *inFlight) || inFlightsPlace ||
-           pressed.writes > 1;
-  };
-  if (inFlight != nullptr && IsUsersCommand(inFlight->purpose) &&
-      owed_.AnswersAnEarlierWrite(inFlight->bytes, answer)) {
-    // The answer of an earlier write, come while the command is in flight: it names no press.
-    // Where it stood in the command's place it may be the command's own all the same: the command
-    // is never written again, and it is carried out by a second answer that the line's order
-    // gives it, or else told that it may have been carried out.
-    owed_.SettleEarlierWrite(inFlight->bytes, answer);
-    for (PressedCommand* open : {Pending(), replaced_ ? &*replaced_ : nullptr}) {
-      if (open != nullptr && IsWriteOf(*open, *inFlight) && mayAnswerTheWrite(*open)) {
-        open->answerAmbiguous = true;
-      }
-    }
+  ForgetWatchedPastTheirTime();
+  MessageOutOfPlace message{.answer = &answer,
+                            .inFlight = {},
+                            .commandInFlight = false,
+                            .inFlightsPlace = inFlightsPlace,
+                            .pollMayCarryIt = pollMayCarryIt,
+                            .ownWrite = {}};
+  if (inFlight != nullptr && inFlight->AsksTheEcu()) {
+    message.inFlight = inFlight->bytes;
+    message.commandInFlight = IsUsersCommand(inFlight->purpose);
+  }
+  const MessageTells tells = WhatAMessageTells(Offered(inFlight), owed_.Views(), message, naming_);
+  if (tells.earlierWrite) {
+    // The answer of an earlier write, come in the command's turn: it names no press.
+    owed_.SettleEarlierWrite(message.inFlight, answer);
+    MarkMayBeOwn(tells.mayBeOwn);
     return;
   }
-  // The pending press's own positive answer, as it reads, that could as well be another request's:
-  // it names the press only if its own answer never comes, and it is never written again.
-  PressedCommand* pending = Pending();
-  const bool ambiguous = pending != nullptr && pending->written && !pending->answered &&
-                         !NegativeCode(answer) && OwnOutcome(*pending, answer, naming_) &&
-                         mayAnswerTheWrite(*pending) && ReadsAlikeForAnother(*pending, answer);
-  // Whatever comes while a request is in flight and does not answer it (on the K-line, before its
-  // echo) is no answer of that write. A press whose first write it is keeps waiting for its own;
-  // one whose repeat it is was written before, and its command carried back is that write's
-  // answer: carried out, it is never written again.
-  const bool named = Heard(answer, pollMayCarryIt, [&](const PressedCommand& pressed) {
-    if (!OwnOutcome(pressed, answer, naming_)) return false;
-    const bool positive = Positive(pressed, answer);
-    if (inFlight != nullptr && IsWriteOf(pressed, *inFlight) &&
-        !(positive && pressed.writes > 1)) {
-      return false;
-    }
-    return !(positive && ReadsAlikeForAnother(pressed, answer));
-  });
-  if (ambiguous && Pending() == pending) pending->answerAmbiguous = true;
-  // No press took it: it is the answer of the one request still owed that it carries back, if one.
-  if (!named) owed_.HeardOutOfPlace(answer);
-}
-
-bool PressLife::ReadsAlikeForAnother(const PressedCommand& pressed,
-                                     const ReceivedAnswer& answer) const {
-  const auto pressAlike = [&](const PressedCommand& other) {
-    return other.request.bytes != pressed.request.bytes &&
-           CarriesAllBack(other.request.bytes, answer, naming_);
-  };
-  // A press told refused or unanswered whose every write is past the time its answer can come
-  // (its writes all go out within its life from the click) makes nothing ambiguous any more.
-  const auto toldAlike = [&](const PressedCommand& other) {
-    return clock_.TickCount() - other.pressedAtMs <=
-               PressedCommandLifeMs + AnswersOwed::LongestLateAnswerMs &&
-           pressAlike(other);
-  };
-  const PressedCommand* pending = PendingWritten();
-  return owed_.OwedAlike(pressed.request.bytes, answer) ||
-         std::ranges::any_of(watched_, pressAlike) || (replaced_ && pressAlike(*replaced_)) ||
-         (pending != nullptr && pressAlike(*pending)) ||
-         std::ranges::any_of(toldNotCarriedOut_, toldAlike);
+  MarkMayBeOwn(tells.mayBeOwn);
+  if (tells.named) {
+    Named(*tells.named, answer);
+  } else {
+    // No press took it: it is the answer of the one request still owed that it carries back, if
+    // one.
+    owed_.HeardOutOfPlace(answer);
+  }
 }
 
 bool PressLife::MayAnswerAnother(const ReceivedAnswer& answer) const {
-  const auto carries = [&](const PressedCommand& pressed) {
-    return CarriesBack(pressed.request.bytes, answer, naming_);
-  };
-  const PressedCommand* pending = PendingWritten();
-  return owed_.CarriesBackAnOwed(answer) || std::ranges::any_of(watched_, carries) ||
-         (replaced_ && carries(*replaced_)) || (pending != nullptr && carries(*pending)) ||
-         std::ranges::any_of(toldNotCarriedOut_, carries);
+  return kovir::MayAnswerAnother(Offered(nullptr), owed_.Views(), answer, naming_);
 }
 
 void PressLife::EndedWriteAnswered(const SpelledRequest& write, const ReceivedAnswer& answer) {
   // Taken as that write's answer: the press whose request it was, not another whose answer reads
-  // alike.
-  (void)Heard(answer, false, [&](const PressedCommand& pressed) {
-    return pressed.request.bytes == write.bytes && OwnOutcome(pressed, answer, naming_);
-  });
+  // alike. (The same message as the answer just taken: it settled that write already.)
+  ForgetWatchedPastTheirTime();
+  MessageOutOfPlace message;
+  message.answer = &answer;
+  message.ownWrite = write.bytes;
+  const MessageTells tells = WhatAMessageTells(Offered(nullptr), owed_.Views(), message, naming_);
+  if (tells.named) Named(*tells.named, answer);
 }
 
-bool PressLife::Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
-                      const std::function<bool(const PressedCommand&)>& answers) {
-  ForgetWatchedPastTheirTime();
-  // The oldest press it answers: the adapter passes the exchanges on in the order written.
-  const auto told = std::find_if(watched_.begin(), watched_.end(), answers);
-  if (told != watched_.end()) {
-    const PressedCommand pressed = std::move(*told);
-    watched_.erase(told);
+std::span<const OpenPress> PressLife::Offered(const SpelledRequest* inFlight) const {
+  offered_.clear();
+  const auto offer = [&](const PressedCommand& pressed, PressStanding standing) {
+    offered_.push_back(
+        {.request = pressed.request.bytes,
+         .standing = standing,
+         .writes = static_cast<std::size_t>(std::max(pressed.writes, 0)),
+         .writeInFlight = inFlight != nullptr && IsWriteOf(pressed, *inFlight),
+         // (Every write of a press goes out within its life from the click.)
+         .pastItsTime = clock_.TickCount() - pressed.pressedAtMs >
+                        PressedCommandLifeMs + AnswersOwed::LongestLateAnswerMs});
+  };
+  for (const PressedCommand& pressed : watched_) offer(pressed, PressStanding::Watched);
+  if (replaced_) offer(*replaced_, PressStanding::Replaced);
+  if (const PressedCommand* pending = PendingWritten()) offer(*pending, PressStanding::Pending);
+  for (const PressedCommand& pressed : toldNotCarriedOut_) {
+    offer(pressed, PressStanding::ToldNotCarriedOut);
+  }
+  return offered_;
+}
+
+void PressLife::MarkMayBeOwn(const std::vector<std::size_t>& offered) {
+  for (const std::size_t k : offered) {
+    if (PressedCommand* pressed = OfferedPress(k)) pressed->answerAmbiguous = true;
+  }
+}
+
+PressedCommand* PressLife::OfferedPress(std::size_t k) {
+  if (k < watched_.size()) return &watched_[k];
+  k -= watched_.size();
+  if (replaced_) {
+    if (k == 0) return &*replaced_;
+    --k;
+  }
+  if (PendingWritten() != nullptr) {
+    if (k == 0) return Pending();
+    --k;
+  }
+  return k < toldNotCarriedOut_.size() ? &toldNotCarriedOut_[k] : nullptr;
+}
+
+void PressLife::Named(std::size_t k, const ReceivedAnswer& answer) {
+  const std::size_t watched = watched_.size();
+  const bool replaced = replaced_.has_value();
+  const bool pendingOffered = PendingWritten() != nullptr;
+  if (k < watched) {
+    const PressedCommand pressed = std::move(watched_[k]);
+    watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(k));
     TellOutcome(pressed, &answer);
-    return true;
+    return;
   }
-  if (replaced_ && answers(*replaced_)) {
+  k -= watched;
+  if (replaced && k-- == 0) {
     SettleReplaced(&answer);
-    return true;
+    return;
   }
-  PressedCommand* pressed = Pending();
-  if (pressed != nullptr && pressed->written && !pressed->answered && answers(*pressed)) {
+  if (pendingOffered && k-- == 0) {
     // Its answer came out of its place (behind echoes of later lines, or late): carried out, it
     // is never written again; refused, it ends told.
+    PressedCommand* pressed = Pending();
     if (Positive(*pressed, answer)) {
       pressed->answered = true;
       owed_.Settled(pressed->request.bytes);
     } else {
-      pressed->refusal = Refusal(answer);
+      pressed->refusal = RefusalOf(answer);
     }
     End(NotWrittenNoAnswer);
-    return true;
+    return;
   }
+  if (k >= toldNotCarriedOut_.size()) return;
   // A command told refused or unanswered that the ECU carried out after all (slower than the
-  // answer time-out, or at the repeat after its refusal): its positive answer says so, once. A
-  // refusal tells nothing new: it was not carried out.
-  if (pollMayCarryIt || NegativeCode(answer)) return false;
-  const auto late = std::ranges::find_if(toldNotCarriedOut_, answers);
-  if (late == toldNotCarriedOut_.end()) return false;
-  const PressedCommand carriedOut = std::move(*late);
-  toldNotCarriedOut_.erase(late);
+  // answer time-out, or at the repeat after its refusal): its positive answer says so, once.
+  const PressedCommand carriedOut = std::move(toldNotCarriedOut_[k]);
+  toldNotCarriedOut_.erase(toldNotCarriedOut_.begin() + static_cast<std::ptrdiff_t>(k));
   owed_.Settled(carriedOut.request.bytes);
   observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
-  return true;
 }
 
 std::optional<std::uint32_t> PressLife::LifeLeftMs(const PressedCommand& pressed,

@@ -11,6 +11,7 @@
 #include "diagnostics/engine/request.h"
 #include "diagnostics/engine/session.h"
 #include "diagnostics/engine/session_observer.h"
+#include "diagnostics/engine/whose_answer.h"
 #include "platform/clock.h"
 
 namespace kovir {
@@ -113,23 +114,13 @@ class PressLife {
   // told that it may be carried out, unless the ECU's silence is known.
   void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
                            ExchangeClose how = ExchangeClose::EcuSilent);
-  // A message of the ECU that answers no request in flight: where it is the positive answer to a
-  // watched, replaced or pending press's command (CarriesAllBack), or a refusal of its service, it
-  // is that command's outcome (the oldest press it answers, watched ones first); where it is the
-  // positive answer to a command told refused or unanswered earlier in the session, that command
-  // is told carried out late, once, unless `pollMayCarryIt` (a request the screen polls would be
-  // answered by it too, so it says nothing of the command). A positive answer names a press only
-  // where no other request still owed an answer reads alike (ReadsAlikeForAnother).
-  // A message heard while a request is in flight (`inFlight`) answers an earlier request (on the
-  // K-line, one read before the write's echo): it is no outcome of the write in flight, and it
-  // ends a press whose first write that is only by what it says of an earlier press. A press whose
-  // repeat is in flight, though, was written before: the positive answer carrying its command back
-  // is that earlier write's, and the press ends carried out. One that carries back an earlier write
-  // of another request still owed, which the line's order settles (AnswersOwed::
-  // AnswersAnEarlierWrite), is that write's while a command is in flight: it names no press, and
-  // the command's press, waiting for its own answer, is told if that never comes that it may have
-  // been carried out. A pending press's positive that reads alike for another request does so too.
-  // A positive no press takes settles the one request still owed it carries back, if one.
+  // A message of the ECU that answers no request in flight (`inFlight`, if any). Whose it is, is
+  // chosen by WhatAMessageTells: the outcome of the oldest press it answers (told, settled or
+  // ended here), or, in a command's turn, an earlier write's answer that names no press, or the
+  // one request still owed it carries back; a pending or replaced press whose own positive it may
+  // be while it reads alike for another request is never written again, and is told that it may
+  // have been carried out if its own never comes. `pollMayCarryIt`: a request the screen polls
+  // would be answered by it too, so it says nothing of a command told refused or unanswered.
   // `inFlightsPlace`: the message stood where the answer of the write in flight stands (read after
   // its echo and not taken), so it may be that write's own; else (read before the write's echo, or
   // behind an answer taken) it is not.
@@ -139,15 +130,8 @@ class PressLife {
   // ended already (told unanswered at its time-out, the repeat's wait under way): that press is
   // told what the ECU did, as by MessageHeard, and no other press whose answer reads alike.
   void EndedWriteAnswered(const SpelledRequest& write, const ReceivedAnswer& answer);
-  // Whether an answer that answers the request in flight is in truth the late positive answer of
-  // another request: it carries back what its service's answer carries of that request
-  // (CarriesBack), and not what it carries of the request in flight, which the ECU was asked last
-  // and whose answer it is wherever both read alike. For a command in flight the other is any
-  // request written in this session (a poll's, any command's, whatever it was told); for any other
-  // request in flight, a command whose outcome may still come (watched, replaced, pending, or told
-  // refused or unanswered). It is that request's, never the one in flight's. So is one that carries
-  // back a command in flight and an earlier write still owed that the line's order settles (a slow
-  // poll's, the command written in its repeat slot): the ECU answers in the order it was asked.
+  // Whether an answer that answers the request in flight is in truth another request's
+  // (kovir::AnswersAnotherRequest): it is that request's, never the one in flight's.
   bool AnswersAnotherRequest(const SpelledRequest& inFlight, const ReceivedAnswer& answer) const;
   // The link stopped or a new one starts: no exchange of the writes watched will come, and no
   // answer of a command told refused or unanswered, nor of any request written before.
@@ -227,18 +211,19 @@ class PressLife {
   bool ExchangeOwed(const PressedCommand& pressed) const {
     return pressed.written && exchangeOwed_ && exchangeOwed_(pressed.lastWriteMark);
   }
-  // A message of the ECU, the outcome of the presses `answers` says it may be: the oldest watched
-  // one, the replaced one, the pending one, or one told refused or unanswered (see MessageHeard).
-  // Whether it named one.
-  bool Heard(const ReceivedAnswer& answer, bool pollMayCarryIt,
-             const std::function<bool(const PressedCommand&)>& answers);
-  // Whether the positive answer, out of its place, could as well be that of another request still
-  // owed an answer (a write of it not settled, or a command told refused or unanswered, or
-  // watched, or replaced): one that differs from the press's only past what the answer carries
-  // back (another routine of the same identifier, the other value of the same control, a poll of
-  // the routine). It then names neither. A request whose writes are all settled, or past the time
-  // their answers can come (AnswersOwed::LongestLateAnswerMs), makes nothing ambiguous.
-  bool ReadsAlikeForAnother(const PressedCommand& pressed, const ReceivedAnswer& answer) const;
+  // The presses a message may be the outcome of, in the order it is offered to them (see
+  // WhatAMessageTells): the watched ones oldest first, the replaced one, the pending one written
+  // and not answered, those told refused or unanswered oldest first. Valid until a press changes.
+  std::span<const OpenPress> Offered(const SpelledRequest* inFlight) const;
+  // The press offered in that place.
+  PressedCommand* OfferedPress(std::size_t k);
+  // A message may be these presses' own positive and reads alike for another request: never
+  // written again, they are told that they may have been carried out if their own never comes.
+  void MarkMayBeOwn(const std::vector<std::size_t>& offered);
+  // The message is the outcome of the press offered in that place: a watched one is told it, a
+  // replaced one settles with it, the pending one ends by it, one told refused or unanswered is
+  // told carried out late.
+  void Named(std::size_t k, const ReceivedAnswer& answer);
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
   // The watched presses whose write's exchange has closed without their answer are watched until
@@ -269,6 +254,8 @@ class PressLife {
   RoutineNaming naming_ = RoutineNaming::CatalogueForms;
   // A link that never answers keeps no more than a few of each.
   static constexpr std::size_t MostWatched = 16;
+  // Scratch space for the presses offered to a message (Offered).
+  mutable std::vector<OpenPress> offered_;
 };
 
 }  // namespace kovir

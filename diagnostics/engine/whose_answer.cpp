@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "diagnostics/engine/refusals.h"
+
 namespace kovir {
 
 namespace {
@@ -101,6 +103,16 @@ std::optional<SettledWrite> InACommandsTurn(std::span<const OwedRequest> request
 
 }  // namespace
 
+std::optional<std::uint8_t> NegativeCodeOf(const ReceivedAnswer& answer) {
+  if (answer.bytes[0] != 0x7F || answer.length < 3) return std::nullopt;
+  return answer.bytes[2];
+}
+
+std::optional<std::uint8_t> RefusalOf(const ReceivedAnswer& answer) {
+  const std::optional<std::uint8_t> code = NegativeCodeOf(answer);
+  return code == ResponsePendingCode ? std::nullopt : code;
+}
+
 bool MayAnswerRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
                       RoutineNaming naming) {
   if (request.empty()) return false;
@@ -133,6 +145,159 @@ std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
       return InACommandsTurn(requests, message.request, answer, naming);
   }
   return std::nullopt;
+}
+
+namespace {
+
+bool PositiveFor(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
+  return !request.empty() && answer.bytes[0] == static_cast<std::uint8_t>(request[0] + 0x40);
+}
+
+// Whether the message is the command's own outcome: its positive answer carrying back what the
+// answer of its service carries of it (70 0A 06 and the state to 30 0A 06 01; 71 10 and the
+// routine's status to 31 10 12 00 20), or a refusal of its service (not its "response pending").
+bool OwnOutcome(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
+                RoutineNaming naming) {
+  if (request.empty()) return false;
+  if (RefusalOf(answer)) return answer.bytes[1] == request[0];
+  return CarriesAllBack(request, answer, naming);
+}
+
+bool Owing(const OwedRequest& request) {
+  return std::ranges::any_of(request.owed, [](const OwedWrite& write) { return write.owing; });
+}
+
+// Whether a positive answer, out of its place, could as well be that of another request than the
+// press's: one still owed an answer, or another open press's (a command told refused or unanswered
+// only while its answers can still come). It then names neither.
+bool ReadsAlikeForAnother(std::span<const OpenPress> presses, std::span<const OwedRequest> owed,
+                          const OpenPress& pressed, const ReceivedAnswer& answer,
+                          RoutineNaming naming) {
+  const auto alike = [&](std::span<const std::uint8_t> other) {
+    return !SameRequest(other, pressed.request) && CarriesAllBack(other, answer, naming);
+  };
+  return std::ranges::any_of(owed,
+                             [&](const OwedRequest& request) {
+                               return Owing(request) && alike(request.bytes);
+                             }) ||
+         std::ranges::any_of(presses, [&](const OpenPress& other) {
+           return !(other.standing == PressStanding::ToldNotCarriedOut && other.pastItsTime) &&
+                  alike(other.request);
+         });
+}
+
+}  // namespace
+
+MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
+                               std::span<const OwedRequest> owed,
+                               const MessageOutOfPlace& message, RoutineNaming naming) {
+  MessageTells tells;
+  if (message.answer == nullptr || message.answer->length == 0) return tells;
+  const ReceivedAnswer& answer = *message.answer;
+  // Whether the message may be the answer of the press's write in flight: it stood in that
+  // write's place, or that write is a repeat and it may answer an earlier one.
+  const auto mayAnswerTheWrite = [&](const OpenPress& pressed) {
+    return !pressed.writeInFlight || message.inFlightsPlace || pressed.writes > 1;
+  };
+  // Taken for a write whose press has ended: that press's, whatever else reads alike.
+  if (!message.ownWrite.empty()) {
+    for (std::size_t k = 0; k < presses.size(); ++k) {
+      if (SameRequest(presses[k].request, message.ownWrite) &&
+          OwnOutcome(presses[k].request, answer, naming) &&
+          (presses[k].standing != PressStanding::ToldNotCarriedOut ||
+           (!message.pollMayCarryIt && !NegativeCodeOf(answer)))) {
+        tells.named = k;
+        return tells;
+      }
+    }
+    return tells;
+  }
+  // The ECU answers in the order it was asked: in a command's turn, a positive that reads alike for
+  // an earlier write still owed is that write's. Where it stood in the command's place it may be
+  // the command's own all the same.
+  if (message.commandInFlight && !message.inFlight.empty() &&
+      WhoseAnswer(owed, {&answer, MessageStand::InACommandsTurn, message.inFlight}, naming)) {
+    tells.earlierWrite = true;
+    for (std::size_t k = 0; k < presses.size(); ++k) {
+      const OpenPress& pressed = presses[k];
+      if ((pressed.standing == PressStanding::Pending ||
+           pressed.standing == PressStanding::Replaced) &&
+          pressed.writeInFlight && mayAnswerTheWrite(pressed)) {
+        tells.mayBeOwn.push_back(k);
+      }
+    }
+    return tells;
+  }
+  const bool negative = NegativeCodeOf(answer).has_value();
+  for (std::size_t k = 0; k < presses.size(); ++k) {
+    const OpenPress& pressed = presses[k];
+    if (!OwnOutcome(pressed.request, answer, naming)) continue;
+    const bool positive = PositiveFor(pressed.request, answer);
+    const bool alike = positive && ReadsAlikeForAnother(presses, owed, pressed, answer, naming);
+    // The pending press's own positive, as it reads, that could as well be another request's: it
+    // names the press only if its own answer never comes.
+    if (pressed.standing == PressStanding::Pending && !negative && alike &&
+        mayAnswerTheWrite(pressed)) {
+      tells.mayBeOwn.push_back(k);
+    }
+    if (tells.named) continue;
+    // A command told refused or unanswered is told carried out late by its positive, unless a
+    // request the screen polls would be answered by it too. A refusal tells nothing new of it.
+    if (pressed.standing == PressStanding::ToldNotCarriedOut &&
+        (message.pollMayCarryIt || negative)) {
+      continue;
+    }
+    // Whatever comes while a request is in flight and does not answer it (on the K-line, before
+    // its echo) is no answer of that write. A press whose first write it is keeps waiting for its
+    // own; one whose repeat it is was written before, and its command carried back is that
+    // write's answer.
+    if (pressed.writeInFlight && !(positive && pressed.writes > 1)) continue;
+    if (alike) continue;
+    tells.named = k;
+  }
+  // The pending press named by it ends by it: nothing ambiguous is left of it.
+  if (tells.named && presses[*tells.named].standing == PressStanding::Pending) {
+    tells.mayBeOwn.clear();
+  }
+  return tells;
+}
+
+bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const OwedRequest> written,
+                           std::span<const std::uint8_t> inFlight, bool commandInFlight,
+                           const ReceivedAnswer& answer, RoutineNaming naming) {
+  if (answer.length == 0 || NegativeCodeOf(answer) || inFlight.empty()) return false;
+  // The ECU answers what it was asked last: an answer that carries back the request in flight is
+  // its own, whatever earlier command it could be the answer of too; but it answers in the order
+  // it was asked, so one that carries back an earlier write still owed, which the line's order
+  // settles (a slow poll, the command written in its repeat slot), is that write's.
+  if (CarriesBack(inFlight, answer, naming)) {
+    return commandInFlight &&
+           WhoseAnswer(written, {&answer, MessageStand::InACommandsTurn, inFlight}, naming);
+  }
+  const auto carries = [&](std::span<const std::uint8_t> other) {
+    return !other.empty() && !SameRequest(other, inFlight) && CarriesAllBack(other, answer, naming);
+  };
+  if (std::ranges::any_of(presses, [&](const OpenPress& pressed) {
+        return carries(pressed.request);
+      })) {
+    return true;
+  }
+  // A command is never carried out by another request's answer (the communication's start
+  // answered late, C1 to an 81 written before).
+  return commandInFlight && std::ranges::any_of(written, [&](const OwedRequest& request) {
+           return carries(request.bytes);
+         });
+}
+
+bool MayAnswerAnother(std::span<const OpenPress> presses, std::span<const OwedRequest> owed,
+                      const ReceivedAnswer& answer, RoutineNaming naming) {
+  return std::ranges::any_of(owed,
+                             [&](const OwedRequest& request) {
+                               return Owing(request) && CarriesBack(request.bytes, answer, naming);
+                             }) ||
+         std::ranges::any_of(presses, [&](const OpenPress& pressed) {
+           return CarriesBack(pressed.request, answer, naming);
+         });
 }
 
 bool LinesOrderSettles(std::span<const std::uint8_t> asked, std::span<const std::uint8_t> earlier,

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "diagnostics/engine/request_in_flight.h"
 #include "diagnostics/engine/session.h"
@@ -64,6 +65,12 @@ struct SettledWrite {
   bool operator==(const SettledWrite&) const = default;
 };
 
+// The ECU's negative answer (7F <service> <code>) with its reason code: a refusal, or its
+// "response pending" (nothing: no negative answer).
+std::optional<std::uint8_t> NegativeCodeOf(const ReceivedAnswer& answer);
+// The ECU's refusal, not its "response pending": its reason code.
+std::optional<std::uint8_t> RefusalOf(const ReceivedAnswer& answer);
+
 // Whether the answer may be the answer of a request of these bytes: its positive answer
 // (CarriesBack), or a refusal of its service.
 bool MayAnswerRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
@@ -92,5 +99,69 @@ std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
 // it, unless it is a command's or the adapter holds it.
 bool LinesOrderSettles(std::span<const std::uint8_t> asked, std::span<const std::uint8_t> earlier,
                        const OwedWrite& write, const ReceivedAnswer& answer, RoutineNaming naming);
+
+// A press whose outcome a message may be, as the session stands: watched for its outcome (told
+// without it), replaced by a new press while its write was in flight, the pending press written
+// and not answered, or told refused or unanswered (a slower ECU may carry it out yet).
+enum class PressStanding { Watched, Replaced, Pending, ToldNotCarriedOut };
+
+struct OpenPress {
+  std::span<const std::uint8_t> request;
+  PressStanding standing = PressStanding::Pending;
+  std::size_t writes = 0;
+  bool writeInFlight = false;  // the request in flight is a write of it
+  // Told refused or unanswered, every write of it past the time its answer can come: it makes no
+  // answer ambiguous any more.
+  bool pastItsTime = false;
+};
+
+// A message of the ECU that the request in flight did not take: read before the write's echo,
+// behind an answer taken, in a stale exchange, or in the write's own place (taken for an earlier
+// write's), or an answer taken for a write whose press has ended.
+struct MessageOutOfPlace {
+  const ReceivedAnswer* answer = nullptr;
+  std::span<const std::uint8_t> inFlight;  // the request in flight (empty: none)
+  bool commandInFlight = false;            // a command of the user's
+  // It stood where the answer of the write in flight stands, so it may be that write's own.
+  bool inFlightsPlace = false;
+  // A request the screen polls would be answered by it too: it says nothing of a command told
+  // refused or unanswered.
+  bool pollMayCarryIt = false;
+  // Taken as the answer of a write of this request whose press has ended: only that press's.
+  std::span<const std::uint8_t> ownWrite;
+};
+
+// What a message out of its place tells, the presses given oldest first within their standing,
+// in the order a message is offered to them: the watched ones, the replaced one, the pending one,
+// those told refused or unanswered.
+struct MessageTells {
+  // In a command's turn it answers an earlier write (WhoseAnswer, InACommandsTurn): it names no
+  // press.
+  bool earlierWrite = false;
+  // The press whose outcome it is (its positive carrying all of it back, or a refusal of its
+  // service), unless a positive reads alike for another request still owed or another open press.
+  std::optional<std::size_t> named;
+  // The presses whose own positive it may be while it reads alike for another: never written
+  // again, told that they may have been carried out if their own never comes.
+  std::vector<std::size_t> mayBeOwn;
+};
+
+MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
+                               std::span<const OwedRequest> owed,
+                               const MessageOutOfPlace& message, RoutineNaming naming);
+
+// Whether an answer offered for the request in flight is in truth another request's: it does not
+// carry back the request in flight and carries all of an open press's request back, or of any
+// request written in the session while a command is in flight (a command is never carried out by
+// another request's answer); or, carrying back a command in flight, it answers an earlier write in
+// the command's turn. A refusal is never another's here.
+bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const OwedRequest> written,
+                           std::span<const std::uint8_t> inFlight, bool commandInFlight,
+                           const ReceivedAnswer& answer, RoutineNaming naming);
+
+// Whether a positive answer could be another request's, late: it carries back what its service's
+// answer carries of a request still owed an answer, or of an open press's command.
+bool MayAnswerAnother(std::span<const OpenPress> presses, std::span<const OwedRequest> owed,
+                      const ReceivedAnswer& answer, RoutineNaming naming);
 
 }  // namespace kovir
