@@ -8,6 +8,7 @@
 
 #include "chart_views/cursor_picking.h"
 #include "recording_analyser/captions/parameter_captions.h"
+#include "recording_analyser/chart_data_set.h"
 #include "recording_analyser/views_test_data.h"
 
 namespace kovir::recording_analyser {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "chart_views/axis_sync_controller.h"
 #include "chart_views/marks_and_ranges.h"
 #include "chart_views/ui/chart_popup.h"
 

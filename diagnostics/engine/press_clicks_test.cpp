@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/engine/session.h"
+
 namespace kovir {
 namespace {
 

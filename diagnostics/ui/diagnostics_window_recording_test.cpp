@@ -604,7 +604,7 @@ class DiagnosticsRecordingClose : public DiagnosticsRecording,
         });
     return closed;
   }
-  std::string Setup() const { return TempFolder::Read(home / "ini/setup.ini"); }
+  std::string SavedSettings() const { return TempFolder::Read(home / "ini/setup.ini"); }
 
   kovir::testing::InstalledQtTranslations translations;
   bool asked = false;
@@ -655,7 +655,7 @@ TEST_P(DiagnosticsRecordingClose, AsksBeforeAnUnsavedRecordingIsLost) {
   const std::int64_t samples = recording.RecordSampleCount;
   const bool hadRecordTmp = std::filesystem::exists(TextFile());
   const std::string textBefore = hadRecordTmp ? TempFolder::Read(TextFile()) : "";
-  const std::string setupBefore = Setup();
+  const std::string setupBefore = SavedSettings();
   ASSERT_EQ(setupBefore.find("TYPE_BLOK"), std::string::npos) << "saved at close only";
   messages.clear();
 
@@ -670,11 +670,12 @@ TEST_P(DiagnosticsRecordingClose, AsksBeforeAnUnsavedRecordingIsLost) {
   EXPECT_EQ(form1.isVisible(), !close.closed);
   EXPECT_TRUE(messages.empty()) << messages.front();
   if (close.closed) {
-    EXPECT_NE(Setup().find("TYPE_BLOK=100"), std::string::npos) << "the settings saved at close";
+    EXPECT_NE(SavedSettings().find("TYPE_BLOK=100"), std::string::npos)
+        << "the settings saved at close";
     return;
   }
   // "Нет": the program, the recording and record.tmp as they were, the settings not yet saved.
-  EXPECT_EQ(Setup(), setupBefore);
+  EXPECT_EQ(SavedSettings(), setupBefore);
   EXPECT_EQ(recording.RecordingActive, wasRecording);
   EXPECT_EQ(recording.RecordSampleCount, samples);
   ASSERT_TRUE(hadRecordTmp);
@@ -692,7 +693,7 @@ TEST_P(DiagnosticsRecordingClose, AsksBeforeAnUnsavedRecordingIsLost) {
   if (wasRecording) form1.N8->trigger();
   EXPECT_TRUE(Close(form1, QMessageBox::No, "after-the-save"));
   EXPECT_FALSE(asked);
-  EXPECT_NE(Setup().find("TYPE_BLOK=100"), std::string::npos);
+  EXPECT_NE(SavedSettings().find("TYPE_BLOK=100"), std::string::npos);
   EXPECT_TRUE(messages.empty()) << messages.front();
 }
 

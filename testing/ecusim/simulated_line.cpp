@@ -40,8 +40,8 @@ void SimulatedLine::Heard(std::span<const std::uint8_t> bytes) {
   }
   if (device_->HasPartial()) {
     const auto quiet = static_cast<std::uint32_t>(SimulatedPartialFrameTimeout.count());
-    timers_.Defer(quiet, [this, quiet] {
-      if (device_->HasPartial() && clock_.TickCount() - lastByteMs_ >= quiet) device_->Pause();
+    timers_.Defer(quiet, [this, quietMs = quiet] {
+      if (device_->HasPartial() && clock_.TickCount() - lastByteMs_ >= quietMs) device_->Pause();
     });
   }
 }

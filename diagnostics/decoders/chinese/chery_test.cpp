@@ -26,7 +26,6 @@ constexpr long double PWL(std::size_t k) { return PatternWordLow(k); }
 constexpr long double SB(std::size_t k) { return Pattern(k) >= 128 ? Pattern(k) - 255.0L : P(k); }
 // A signed pair, low byte first: v - 65536 from 32768.
 constexpr long double SWL(std::size_t k) { return PWL(k) >= 32768 ? PWL(k) - 65536 : PWL(k); }
-constexpr long double Bits(std::size_t k, unsigned mask) { return Pattern(k) & mask; }
 
 PayloadBuilder Pair61(std::uint8_t id, std::initializer_list<std::uint8_t> bytes) {
   PayloadBuilder answer({0x61, id});

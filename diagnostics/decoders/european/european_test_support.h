@@ -6,6 +6,8 @@
 // second, independent reading of the same lists: for many answers, every listed row must get the
 // value the list gives, and no other row may be written.
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cmath>
 #include <cstdint>
