@@ -171,5 +171,151 @@ TEST(WhoseAnswer, TheAnswerOfTheRequestWrittenLastSettlesTheScreensWritesBeforeI
   }
 }
 
+OpenPress Press(const Bytes& request, PressStanding standing, std::size_t writes = 1,
+                bool writeInFlight = false) {
+  return {.request = request, .standing = standing, .writes = writes,
+          .writeInFlight = writeInFlight, .pastItsTime = false};
+}
+
+// What a message out of its place tells of the presses, case by case of the same family, on the
+// adapter where it comes: an earlier write's answer in a command's turn, the press it names, and
+// the presses whose own positive it may be.
+TEST(WhoseAnswer, AMessageOutOfItsPlaceNamesThePressItAnswersAloneAndNoOther) {
+  using enum PressStanding;
+  struct Case {
+    const char* adapter;
+    const char* name;
+    std::vector<OpenPress> presses;
+    std::vector<Owed> owed;
+    Bytes answer;
+    Bytes inFlight;  // a command of the user's where a press's write is in flight
+    bool inFlightsPlace;
+    MessageTells tells;
+  };
+  const Bytes rearsPositive = testing::CommandAnswer(140, RearDoor);
+  const std::vector<Case> cases = {
+      {"K-line", "a poll written twice, its second answer late: no door told unanswered",
+       {Press(Door, ToldNotCarriedOut)}, {{RoutinePoll, {Poll(3)}}}, UnitsState, {}, false,
+       {false, std::nullopt, {}}},
+      {"K-line", "once the poll owes nothing, the door told unanswered is carried out late",
+       {Press(Door, ToldNotCarriedOut)}, {{RoutinePoll, {}}}, UnitsState, {}, false,
+       {false, 0, {}}},
+      {"PLN", "a refusal late for the next door: the rear door's second positive names neither",
+       {Press(Door, ToldNotCarriedOut)}, {{Door, {Command(1)}}, {RearDoor, {Command(3)}}},
+       rearsPositive, {}, false, {false, std::nullopt, {}}},
+      {"K-line", "a command written twice, answered twice: the second names no press", {},
+       {{Door, {Command(1)}}}, UnitsState, {}, false, {false, std::nullopt, {}}},
+      {"PLN", "a slow poll answered in the command's slot: the poll's, the signal's may be",
+       {Press(Signal, Pending, 1, true)}, {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}},
+       UnitsState, Signal, true, {true, std::nullopt, {0}}},
+      {"K-line", "a missed poll, the signal in its slot, its positive in its place: may be its own",
+       {Press(Signal, Pending, 1, true)}, {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}},
+       UnitsState, Signal, true, {true, std::nullopt, {0}}},
+      {"K-line", "the poll's late answer before the signal's echo: never the signal's",
+       {Press(Signal, Pending, 1, true)}, {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}},
+       UnitsState, Signal, false, {true, std::nullopt, {}}},
+      {"K-line", "a replaced press's positive out of its place: the replaced press's",
+       {Press(RearDoor, Replaced)}, {{RearDoor, {Command(2)}}}, rearsPositive, {}, false,
+       {false, 0, {}}},
+      {"K-line", "a positive before the echo of the door's repeat: its first write's",
+       {Press(Door, Pending, 2, true)}, {{Door, {Command(1), Command(2)}}}, UnitsState, Door,
+       false, {false, 0, {}}},
+      {"K-line", "a positive before the echo of the door's first write: not its own",
+       {Press(Door, Pending, 1, true)}, {{Door, {Command(1)}}}, UnitsState, Door, false,
+       {false, std::nullopt, {}}},
+      {"ELM327", "a late line behind an answer: the watched door's, not the pending fan's",
+       {Press(Door, Watched), Press({0x30, 0x0A, 0x06, 0x01}, Pending)},
+       {{BlockPoll, {Poll(4)}}}, UnitsState, {}, false, {false, 0, {}}},
+      {"ELM327", "a late line that reads alike for the watched door and the pending rear door",
+       {Press(Door, Watched), Press(RearDoor, Pending)}, {{BlockPoll, {Poll(4)}}}, UnitsState,
+       {}, false, {false, std::nullopt, {1}}},
+      {"ELM327", "a refusal behind an answer: the oldest press of its service",
+       {Press(Door, Watched), Press(RearDoor, Pending)}, {}, Refusal, {}, false, {false, 0, {}}},
+      {"K-line", "two requests owed alike: the pending door's positive names neither",
+       {Press(Door, Pending)}, {{RoutinePoll, {Poll(1)}}, {Door, {Command(2)}}}, UnitsState, {},
+       false, {false, std::nullopt, {0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
+    std::vector<OwedRequest> owed;
+    for (const Owed& request : c.owed) owed.push_back({request.bytes, request.writes});
+    const ReceivedAnswer answer(c.answer);
+    MessageOutOfPlace message;
+    message.answer = &answer;
+    message.inFlight = c.inFlight;
+    message.commandInFlight = !c.inFlight.empty();
+    message.inFlightsPlace = c.inFlightsPlace;
+    const MessageTells tells =
+        WhatAMessageTells(c.presses, owed, message, RoutineNaming::CatalogueForms);
+    EXPECT_EQ(tells.earlierWrite, c.tells.earlierWrite);
+    EXPECT_EQ(tells.named, c.tells.named);
+    EXPECT_EQ(tells.mayBeOwn, c.tells.mayBeOwn);
+  }
+}
+
+// A press told refused or unanswered says nothing more where a request the screen polls would be
+// answered by the same message, or of a refusal; the answer taken for a write whose press ended
+// is that press's, whatever else reads alike.
+TEST(WhoseAnswer, APressToldNotCarriedOutIsNamedOnlyByItsOwnPositive) {
+  const std::vector<OpenPress> told = {Press(Door, PressStanding::ToldNotCarriedOut)};
+  const std::vector<Owed> owedRequests = {{RoutinePoll, {Poll(3)}}};
+  std::vector<OwedRequest> owed;
+  for (const Owed& request : owedRequests) owed.push_back({request.bytes, request.writes});
+  const ReceivedAnswer positive(UnitsState);
+  const ReceivedAnswer refusal(Refusal);
+  MessageOutOfPlace message;
+  message.answer = &positive;
+  message.pollMayCarryIt = true;
+  EXPECT_FALSE(WhatAMessageTells(told, {}, message, RoutineNaming::CatalogueForms).named);
+  message.pollMayCarryIt = false;
+  EXPECT_EQ(WhatAMessageTells(told, {}, message, RoutineNaming::CatalogueForms).named, 0u);
+  message.answer = &refusal;
+  EXPECT_FALSE(WhatAMessageTells(told, {}, message, RoutineNaming::CatalogueForms).named);
+  message.answer = &positive;
+  EXPECT_FALSE(WhatAMessageTells(told, owed, message, RoutineNaming::CatalogueForms).named);
+  message.ownWrite = Door;
+  EXPECT_EQ(WhatAMessageTells(told, owed, message, RoutineNaming::CatalogueForms).named, 0u);
+}
+
+// Whether an answer offered for the request in flight is another request's and left: through an
+// ELM327 a positive in the command's own exchange after the poll's "NO DATA" is the command's; on
+// the K-line the same positive after a poll still owed is the poll's in the command's turn.
+TEST(WhoseAnswer, AnAnswerOfferedForTheRequestInFlightIsAnothersOnlyWhereThatOneIsOwedIt) {
+  struct Case {
+    const char* adapter;
+    const char* name;
+    std::vector<OpenPress> presses;
+    std::vector<Owed> written;
+    Bytes inFlight;
+    bool command;
+    Bytes answer;
+    bool anothers;
+  };
+  const std::vector<Case> cases = {
+      {"ELM327", "the poll's exchange closed with NO DATA, the signal's positive", {},
+       {{RoutinePoll, {Closed(Poll(1))}}, {Signal, {Command(2)}}}, Signal, true, UnitsState,
+       false},
+      {"K-line", "the poll still owed, the signal's positive in its place", {},
+       {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}}, Signal, true, UnitsState, true},
+      {"K-line", "a poll in flight, a positive carrying a door told unanswered back",
+       {Press(Door, PressStanding::ToldNotCarriedOut)}, {{{0x21, 0x01}, {Poll(5)}}},
+       {0x21, 0x01}, false, UnitsState, true},
+      {"K-line", "a command in flight, the start's late C1", {}, {{Start, {}}, {Signal, {Command(2)}}},
+       Signal, true, StartAnswer, true},
+      {"K-line", "a poll in flight, the start's late C1", {}, {{Start, {}}, {BlockPoll, {Poll(2)}}},
+       BlockPoll, false, StartAnswer, false},
+      {"K-line", "a refusal is never another's here", {Press(Door, PressStanding::Watched)},
+       {{Signal, {Command(2)}}}, Signal, true, Refusal, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
+    std::vector<OwedRequest> written;
+    for (const Owed& request : c.written) written.push_back({request.bytes, request.writes});
+    EXPECT_EQ(AnswersAnotherRequest(c.presses, written, c.inFlight, c.command,
+                                    ReceivedAnswer(c.answer), RoutineNaming::CatalogueForms),
+              c.anothers);
+  }
+}
+
 }  // namespace
 }  // namespace kovir::whose_answer_cases
