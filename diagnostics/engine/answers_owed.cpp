@@ -57,10 +57,11 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
   if (!MayAnswerRequest(asked, answer, naming_)) return;
   // One line: the ECU answers in the order it was asked, so what the answer of the request written
   // last could not be the answer of has had its answers, or will never have them.
+  const std::uint32_t now = Now();
   for (Request& earlier : requests_) {
-    std::erase_if(earlier.owed, [&](const Write& write) {
-      return LinesOrderSettles(asked, earlier.bytes, View(write), answer, naming_);
-    });
+    if (!LinesOrderSettles(asked, earlier.bytes, answer, naming_)) continue;
+    std::erase_if(earlier.owed,
+                  [&](const Write& write) { return LinesOrderHolds(View(write, now)); });
   }
 }
 
@@ -85,12 +86,12 @@ void AnswersOwed::SettleEarlierWrite(std::span<const std::uint8_t> inFlight,
   Settle(Owner({&answer, MessageStand::InACommandsTurn, inFlight}));
 }
 
-OwedWrite AnswersOwed::View(const Write& write) const {
+OwedWrite AnswersOwed::View(const Write& write, std::uint32_t now) const {
   return {.order = write.order,
           .command = write.command,
           .heldByTheAdapter = HeldByTheAdapter(write),
           .exchangeClosed = ExchangeClosed(write),
-          .owing = Owing(write)};
+          .owing = Owing(write, now)};
 }
 
 std::optional<SettledWrite> AnswersOwed::Owner(const HeardMessage& message) const {
@@ -104,8 +105,9 @@ std::span<const OwedRequest> AnswersOwed::Views() const {
   writeViews_.clear();
   writeViews_.reserve(total);
   requestViews_.clear();
+  const std::uint32_t now = Now();
   for (const Request& request : requests_) {
-    for (const Write& write : request.owed) writeViews_.push_back(View(write));
+    for (const Write& write : request.owed) writeViews_.push_back(View(write, now));
   }
   std::size_t at = 0;
   for (const Request& request : requests_) {
@@ -124,44 +126,38 @@ void AnswersOwed::Settle(const std::optional<SettledWrite>& settled) {
   request.owed.erase(request.owed.begin() + static_cast<std::ptrdiff_t>(settled->write));
 }
 
-bool AnswersOwed::Owing(const Write& write) const {
-  return clock_ == nullptr || HeldByTheAdapter(write) ||
-         clock_->TickCount() - write.atMs <= LongestLateAnswerMs;
+bool AnswersOwed::Owing(const Write& write, std::uint32_t now) const {
+  return clock_ == nullptr || now - write.atMs <= LongestLateAnswerMs || HeldByTheAdapter(write);
 }
 
 void AnswersOwed::ForgetPastTheirTime() {
   if (clock_ == nullptr) return;
+  const std::uint32_t now = Now();
   for (Request& request : requests_) {
-    std::erase_if(request.owed, [this](const Write& write) { return !Owing(write); });
+    std::erase_if(request.owed, [&](const Write& write) { return !Owing(write, now); });
   }
 }
 
 std::size_t AnswersOwed::Owed(std::span<const std::uint8_t> request) const {
   const Request* known = Find(request);
-  return known == nullptr ? 0
-                          : static_cast<std::size_t>(std::ranges::count_if(
-                                known->owed, [this](const Write& write) { return Owing(write); }));
+  if (known == nullptr) return 0;
+  const std::uint32_t now = Now();
+  return static_cast<std::size_t>(std::ranges::count_if(
+      known->owed, [&](const Write& write) { return Owing(write, now); }));
 }
 
 bool AnswersOwed::OwedAlike(std::span<const std::uint8_t> except,
                             const ReceivedAnswer& answer) const {
-  return std::ranges::any_of(requests_, [&](const Request& request) {
-    return Owing(request) && !SameBytes(request.bytes, except) &&
-           CarriesAllBack(request.bytes, answer, naming_);
-  });
+  return kovir::OwedAlike(Views(), except, answer, naming_);
 }
 
 bool AnswersOwed::CarriesBackAnOwed(const ReceivedAnswer& answer) const {
-  return std::ranges::any_of(requests_, [&](const Request& request) {
-    return Owing(request) && CarriesBack(request.bytes, answer, naming_);
-  });
+  return MayAnswerAnother({}, Views(), answer, naming_);
 }
 
 bool AnswersOwed::CarriesAllBackAWritten(std::span<const std::uint8_t> except,
                                          const ReceivedAnswer& answer) const {
-  return std::ranges::any_of(requests_, [&](const Request& request) {
-    return !SameBytes(request.bytes, except) && CarriesAllBack(request.bytes, answer, naming_);
-  });
+  return kovir::CarriesAllBackAWritten(Views(), except, answer, naming_);
 }
 
 }  // namespace kovir

@@ -133,8 +133,8 @@ class AnswersOwed {
   // The request of these bytes (nothing: not remembered).
   Request* Find(std::span<const std::uint8_t> request);
   const Request* Find(std::span<const std::uint8_t> request) const;
-  // The write as the choice of whose a message is sees it.
-  OwedWrite View(const Write& write) const;
+  // The write as the choice of whose a message is sees it, `now`.
+  OwedWrite View(const Write& write, std::uint32_t now) const;
   // The write the message settles (WhoseAnswer), among the writes owed now.
   std::optional<SettledWrite> Owner(const HeardMessage& message) const;
   // That write is settled, unless the message heard last has settled one already: one message
@@ -149,10 +149,8 @@ class AnswersOwed {
   }
   // Whether the write's answer can still come: within LongestLateAnswerMs of the write, or, while
   // the adapter still holds it, whenever the adapter gives its exchange back.
-  bool Owing(const Write& write) const;
-  bool Owing(const Request& request) const {
-    return std::ranges::any_of(request.owed, [this](const Write& write) { return Owing(write); });
-  }
+  bool Owing(const Write& write, std::uint32_t now) const;
+  std::uint32_t Now() const { return clock_ != nullptr ? clock_->TickCount() : 0u; }
   // Writes past their time are owed nothing any more.
   void ForgetPastTheirTime();
   // Each request once, the one written last standing last.

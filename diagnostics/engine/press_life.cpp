@@ -175,8 +175,11 @@ void PressLife::RememberToldNotCarriedOut(PressedCommand pressed) {
 
 bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
                                       const ReceivedAnswer& answer) const {
-  return kovir::AnswersAnotherRequest(Offered(&inFlight), owed_.Views(), inFlight.bytes,
-                                      IsUsersCommand(inFlight.purpose), answer, naming_);
+  // (Most answers are the poll's own at once: the presses and the writes are not gathered then.)
+  const bool command = IsUsersCommand(inFlight.purpose);
+  return MayAnswerAnotherRequest(inFlight.bytes, command, answer, naming_) &&
+         kovir::AnswersAnotherRequest(Offered(&inFlight), owed_.Views(), inFlight.bytes, command,
+                                      answer, naming_);
 }
 
 bool PressLife::IsOpenWrite(const SpelledRequest& request) const {

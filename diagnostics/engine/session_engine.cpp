@@ -493,10 +493,7 @@ void SessionEngine::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedA
 void SessionEngine::MessageNotTaken(const ReceivedAnswer& message) {
   // The link hands on the answer it offered for the request in flight and that was left, or a
   // message that stood elsewhere (before the write's echo, behind an answer taken).
-  const bool inFlightsPlace =
-      leftInPlace_.has_value() && leftInPlace_->length == message.length &&
-      std::ranges::equal(std::span(leftInPlace_->bytes).first(message.length),
-                         std::span(message.bytes).first(message.length));
+  const bool inFlightsPlace = leftInPlace_ == message;
   leftInPlace_.reset();
   if (session_.LinkActive == 1 || draining_) {
     press_.MessageHeard(message, PollMayCarry(message), InFlight(), inFlightsPlace);

@@ -74,9 +74,10 @@ std::optional<SettledWrite> TakenByNoPress(std::span<const OwedRequest> requests
   return Oldest(requests, *lone);
 }
 
-// Whether the line's order has the ECU answer the write before a request written after it.
+// Whether the line's order has the ECU answer the write before a request written after it: one
+// whose exchange the adapter closed has had its answer or silence there.
 bool AnsweredInTheLinesOrder(const OwedWrite& write) {
-  return !write.command && !write.heldByTheAdapter && !write.exchangeClosed && write.owing;
+  return LinesOrderHolds(write) && !write.exchangeClosed && write.owing;
 }
 
 std::optional<SettledWrite> InACommandsTurn(std::span<const OwedRequest> requests,
@@ -176,10 +177,7 @@ bool ReadsAlikeForAnother(std::span<const OpenPress> presses, std::span<const Ow
   const auto alike = [&](std::span<const std::uint8_t> other) {
     return !SameRequest(other, pressed.request) && CarriesAllBack(other, answer, naming);
   };
-  return std::ranges::any_of(owed,
-                             [&](const OwedRequest& request) {
-                               return Owing(request) && alike(request.bytes);
-                             }) ||
+  return OwedAlike(owed, pressed.request, answer, naming) ||
          std::ranges::any_of(presses, [&](const OpenPress& other) {
            return !(other.standing == PressStanding::ToldNotCarriedOut && other.pastItsTime) &&
                   alike(other.request);
@@ -262,10 +260,16 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
   return tells;
 }
 
+bool MayAnswerAnotherRequest(std::span<const std::uint8_t> inFlight, bool commandInFlight,
+                             const ReceivedAnswer& answer, RoutineNaming naming) {
+  if (answer.length == 0 || NegativeCodeOf(answer) || inFlight.empty()) return false;
+  return commandInFlight || !CarriesBack(inFlight, answer, naming);
+}
+
 bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const OwedRequest> written,
                            std::span<const std::uint8_t> inFlight, bool commandInFlight,
                            const ReceivedAnswer& answer, RoutineNaming naming) {
-  if (answer.length == 0 || NegativeCodeOf(answer) || inFlight.empty()) return false;
+  if (!MayAnswerAnotherRequest(inFlight, commandInFlight, answer, naming)) return false;
   // The ECU answers what it was asked last: an answer that carries back the request in flight is
   // its own, whatever earlier command it could be the answer of too; but it answers in the order
   // it was asked, so one that carries back an earlier write still owed, which the line's order
@@ -284,9 +288,24 @@ bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const O
   }
   // A command is never carried out by another request's answer (the communication's start
   // answered late, C1 to an 81 written before).
-  return commandInFlight && std::ranges::any_of(written, [&](const OwedRequest& request) {
-           return carries(request.bytes);
-         });
+  return commandInFlight && CarriesAllBackAWritten(written, inFlight, answer, naming);
+}
+
+bool OwedAlike(std::span<const OwedRequest> owed, std::span<const std::uint8_t> except,
+               const ReceivedAnswer& answer, RoutineNaming naming) {
+  return std::ranges::any_of(owed, [&](const OwedRequest& request) {
+    return Owing(request) && !SameRequest(request.bytes, except) &&
+           CarriesAllBack(request.bytes, answer, naming);
+  });
+}
+
+bool CarriesAllBackAWritten(std::span<const OwedRequest> written,
+                            std::span<const std::uint8_t> except, const ReceivedAnswer& answer,
+                            RoutineNaming naming) {
+  return std::ranges::any_of(written, [&](const OwedRequest& request) {
+    return !request.bytes.empty() && !SameRequest(request.bytes, except) &&
+           CarriesAllBack(request.bytes, answer, naming);
+  });
 }
 
 bool MayAnswerAnother(std::span<const OpenPress> presses, std::span<const OwedRequest> owed,
@@ -301,10 +320,8 @@ bool MayAnswerAnother(std::span<const OpenPress> presses, std::span<const OwedRe
 }
 
 bool LinesOrderSettles(std::span<const std::uint8_t> asked, std::span<const std::uint8_t> earlier,
-                       const OwedWrite& write, const ReceivedAnswer& answer,
-                       RoutineNaming naming) {
-  if (SameRequest(earlier, asked) || MayAnswerRequest(earlier, answer, naming)) return false;
-  return !write.command && !write.heldByTheAdapter;
+                       const ReceivedAnswer& answer, RoutineNaming naming) {
+  return !SameRequest(earlier, asked) && !MayAnswerRequest(earlier, answer, naming);
 }
 
 }  // namespace kovir

@@ -93,12 +93,27 @@ bool MayAnswerRequest(std::span<const std::uint8_t> request, const ReceivedAnswe
 std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
                                         const HeardMessage& message, RoutineNaming naming);
 
-// Whether a message taken for the request `asked` leaves owed nothing by the line's order for a
-// write of `earlier`: an answer of the request written last comes after every answer of the
-// writes before it, so a write it cannot be the answer of has had its answer, or will never have
-// it, unless it is a command's or the adapter holds it.
+// Whether a message taken for the request `asked` leaves owed nothing by the line's order the
+// writes of `earlier` that the line's order holds for (LinesOrderHolds): an answer of the request
+// written last comes after every answer of the writes before it, so a write it cannot be the
+// answer of has had its answer, or will never have it.
 bool LinesOrderSettles(std::span<const std::uint8_t> asked, std::span<const std::uint8_t> earlier,
-                       const OwedWrite& write, const ReceivedAnswer& answer, RoutineNaming naming);
+                       const ReceivedAnswer& answer, RoutineNaming naming);
+// Whether the line's order holds for the write: not a command's (the ECU may take longer over it
+// than over the polls after it), and not one the adapter still holds (it may not be at the ECU).
+inline bool LinesOrderHolds(const OwedWrite& write) {
+  return !write.command && !write.heldByTheAdapter;
+}
+
+// Whether a positive answer could as well be the answer of a request other than `except` that is
+// still owed one: it carries back all that its service's answer carries of that request.
+bool OwedAlike(std::span<const OwedRequest> owed, std::span<const std::uint8_t> except,
+               const ReceivedAnswer& answer, RoutineNaming naming);
+// Whether a positive answer carries back all of a request written in the session other than
+// `except`, its writes settled or not (the start answered late, C1 to an 81 written long before).
+bool CarriesAllBackAWritten(std::span<const OwedRequest> written,
+                            std::span<const std::uint8_t> except, const ReceivedAnswer& answer,
+                            RoutineNaming naming);
 
 // A press whose outcome a message may be, as the session stands: watched for its outcome (told
 // without it), replaced by a new press while its write was in flight, the pending press written
@@ -155,6 +170,11 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
 // request written in the session while a command is in flight (a command is never carried out by
 // another request's answer); or, carrying back a command in flight, it answers an earlier write in
 // the command's turn. A refusal is never another's here.
+// The first steps of that choice, which need neither the writes nor the presses: a refusal, an
+// answer when nothing asks the ECU, or an answer that carries back a request in flight that is no
+// command, is the one in flight's at once (false); otherwise the rest must tell (true).
+bool MayAnswerAnotherRequest(std::span<const std::uint8_t> inFlight, bool commandInFlight,
+                             const ReceivedAnswer& answer, RoutineNaming naming);
 bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const OwedRequest> written,
                            std::span<const std::uint8_t> inFlight, bool commandInFlight,
                            const ReceivedAnswer& answer, RoutineNaming naming);

@@ -165,8 +165,9 @@ TEST(WhoseAnswer, TheAnswerOfTheRequestWrittenLastSettlesTheScreensWritesBeforeI
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(LinesOrderSettles(BlockPoll, c.earlier, c.write, ReceivedAnswer(c.answer),
-                                RoutineNaming::CatalogueForms),
+    EXPECT_EQ(LinesOrderSettles(BlockPoll, c.earlier, ReceivedAnswer(c.answer),
+                                RoutineNaming::CatalogueForms) &&
+                  LinesOrderHolds(c.write),
               c.settled);
   }
 }
