@@ -50,6 +50,13 @@ struct Owed {
   std::vector<OwedWrite> writes;  // oldest first
 };
 
+// The requests as the part sees them (they point into `owed`, which outlives them).
+std::vector<OwedRequest> Seen(const std::vector<Owed>& owed) {
+  std::vector<OwedRequest> requests;
+  for (const Owed& request : owed) requests.push_back({request.bytes, request.writes});
+  return requests;
+}
+
 // Each case of the family of answers that read alike for several writes, on the adapter where it
 // comes: the writes still owed, the message and how it stands to them, and the one write it
 // settles (its request's place in the list, and which of that request's writes), or none.
@@ -136,8 +143,7 @@ TEST(WhoseAnswer, AMessageSettlesTheOneWriteItsPlaceOnTheLineGivesIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
-    std::vector<OwedRequest> requests;
-    for (const Owed& owed : c.owed) requests.push_back({owed.bytes, owed.writes});
+    const std::vector<OwedRequest> requests = Seen(c.owed);
     const ReceivedAnswer answer(c.answer);
     const std::optional<SettledWrite> settles =
         WhoseAnswer(requests, {&answer, c.stand, c.request}, RoutineNaming::CatalogueForms);
@@ -238,8 +244,7 @@ TEST(WhoseAnswer, AMessageOutOfItsPlaceNamesThePressItAnswersAloneAndNoOther) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
-    std::vector<OwedRequest> owed;
-    for (const Owed& request : c.owed) owed.push_back({request.bytes, request.writes});
+    const std::vector<OwedRequest> owed = Seen(c.owed);
     const ReceivedAnswer answer(c.answer);
     MessageOutOfPlace message;
     message.answer = &answer;
@@ -260,8 +265,7 @@ TEST(WhoseAnswer, AMessageOutOfItsPlaceNamesThePressItAnswersAloneAndNoOther) {
 TEST(WhoseAnswer, APressToldNotCarriedOutIsNamedOnlyByItsOwnPositive) {
   const std::vector<OpenPress> told = {Press(Door, PressStanding::ToldNotCarriedOut)};
   const std::vector<Owed> owedRequests = {{RoutinePoll, {Poll(3)}}};
-  std::vector<OwedRequest> owed;
-  for (const Owed& request : owedRequests) owed.push_back({request.bytes, request.writes});
+  const std::vector<OwedRequest> owed = Seen(owedRequests);
   const ReceivedAnswer positive(UnitsState);
   const ReceivedAnswer refusal(Refusal);
   MessageOutOfPlace message;
@@ -310,8 +314,7 @@ TEST(WhoseAnswer, AnAnswerOfferedForTheRequestInFlightIsAnothersOnlyWhereThatOne
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
-    std::vector<OwedRequest> written;
-    for (const Owed& request : c.written) written.push_back({request.bytes, request.writes});
+    const std::vector<OwedRequest> written = Seen(c.written);
     EXPECT_EQ(AnswersAnotherRequest(c.presses, written, c.inFlight, c.command,
                                     ReceivedAnswer(c.answer), RoutineNaming::CatalogueForms),
               c.anothers);
