@@ -4593,6 +4593,77 @@ TEST_F(PressedCommandTest, ACommandWrittenInTheSlotOfAPollStillOwedIsWrittenOnce
   }
 }
 
+// The presses of a key around a poll whose answer the line loses, each its own run.
+class PressesAroundAMissedPoll : public PressedCommandTest {};
+
+// The body unit 140's right turn signal clicked at every phase of the sequence's poll of routine
+// 10 (31 10 00 00 00), whose answer the line loses: 0-3.4 s after the poll's write, every 200 ms,
+// so the press is written in the poll's own wait, at its answer time-out and in the slot of its
+// repeat; then the same key again. The ECU answers every write of the signal, carrying it out: each
+// press reaches the ECU once, never again after a positive that may be its own, and is told nothing
+// or, where that positive read alike for the poll still owed (not through an ELM327, whose
+// exchanges say whose a line is), that it may have been carried out; or, clicked where no slot
+// comes within its 3 s, it is never written and told so.
+TEST_F(PressesAroundAMissedPoll, EachPressMovesTheDeviceOnce) {
+  const std::string signalItem = "Указатель поворотов правого борта";
+  const Bytes signalRequest = {0x31, 0x10, 0x40, 0x00, 0x20};
+  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+  const std::string maybe = "Ответ ЭБУ мог относиться к другому запросу, команда могла быть "
+                            "выполнена, проверьте результат: " + signalItem +
+                            " (Включить устройство)";
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    for (std::uint32_t clickMs = 0; clickMs <= 3400; clickMs += 200) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", clicked " + std::to_string(clickMs) +
+                   " ms after the poll's write");
+      PollTheBodyUnitsSequence(adapter, 1500);
+      if (HasFatalFailure()) return;
+      std::optional<std::uint32_t> pollWrittenAt;
+      std::size_t carriedOut = 0;
+      ecu->requestHeard = [&](const Bytes& data) {
+        if (data == routinePoll && !pollWrittenAt) {
+          pollWrittenAt = clock.TickCount();
+          ecu->commandAnswersToLose = 1;  // (the routine counts among the steered ECU's commands)
+        }
+        if (data == signalRequest) {
+          EXPECT_EQ(ecu->Heard(signalRequest), carriedOut + 1)
+              << "written again once carried out" << ecu->Story();
+        }
+      };
+      ecu->carriedOut = [&](const Bytes& data) { carriedOut += data == signalRequest ? 1 : 0; };
+      for (int ms = 0; ms < 6000 && !pollWrittenAt; ms += 5) clock.AdvanceMs(5);
+      ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
+      clock.AdvanceMs(clickMs);
+      Pick(signalItem);
+      for (int press = 0; press < 2; ++press) {
+        const std::size_t writesBefore = ecu->Heard(signalRequest);
+        const std::size_t toldBefore = shown.errors.size();
+        program->PostCommand(Command::ActuatorOn);
+        for (int ms = 0; ms < 8000; ms += 10) clock.AdvanceMs(10);
+        EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << ecu->Story();
+        const std::vector<std::string> told(shown.errors.begin() + static_cast<long>(toldBefore),
+                                            shown.errors.end());
+        // Written once and carried out, told nothing or that it may have been; or, clicked while
+        // the poll's wait left no slot within its 3 s, never written and told so.
+        if (ecu->Heard(signalRequest) == writesBefore) {
+          EXPECT_EQ(told, std::vector<std::string>{"Команда не выполнена, нет ответа от ЭБУ: " +
+                                                   signalItem + " (Включить устройство)"})
+              << ecu->Story();
+        } else {
+          EXPECT_EQ(ecu->Heard(signalRequest), writesBefore + 1) << ecu->Story();
+          // (Through an ELM327 the chip closed the poll's exchange: the positive in the signal's
+          // own exchange is the signal's.)
+          EXPECT_TRUE(told.empty() ||
+                      (told == std::vector<std::string>{maybe} && adapter != AdapterKind::Elm327))
+              << ecu->Story();
+        }
+      }
+      ecu->requestHeard = nullptr;
+      ecu->carriedOut = nullptr;
+      EndCase();
+    }
+  }
+}
+
 // The fuel pump switched on, its write and its repeat met by silence, is told "ЭБУ не ответил на
 // команду"; then its positive answer reaches the port while the link waits to write: in the send
 // wait after a poll's answer, in the repeat's wait after a poll's answer time-out, or (on the
