@@ -20,7 +20,8 @@ namespace kovir {
 // writes that no answer has settled. A request written again after a silence and answered once
 // is still owed the other answer, which may yet come out of its place and read like another
 // request's. Every pairing of an answer out of its place asks here which requests it could be the
-// answer of.
+// answer of. Which write a message settles is chosen by WhoseAnswer, whatever path pairs it, and
+// one message settles one write at the most.
 //
 // An answer settles only a write it can be the answer to (CarriesBack, or a refusal of its
 // service): the answer of the communication's start (C1, C2), taken while another request is in
