@@ -55,7 +55,8 @@ std::optional<SettledWrite> TakenForTheRequestInFlight(std::span<const OwedReque
       refused && std::ranges::any_of(requests, [&](const OwedRequest& other) {
         return !other.bytes.empty() && !SameRequest(other.bytes, asked) &&
                other.bytes[0] == *refused &&
-               std::ranges::any_of(other.owed, [](const OwedWrite& write) { return write.command; });
+               std::ranges::any_of(other.owed,
+                                   [](const OwedWrite& write) { return write.command; });
       });
   if (refusalMayBeAnothers) return std::nullopt;
   return Last(requests, asked);

@@ -22,6 +22,7 @@ const Bytes RearDoor = {0x31, 0x10, 0x18, 0x00, 0x20};
 const Bytes Signal = {0x31, 0x10, 0x40, 0x00, 0x20};
 const Bytes RoutinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
 const Bytes BlockPoll = {0x21, 0x30};
+const Bytes FanOn = {0x30, 0x0A, 0x06, 0x01};  // type 100's fan, a control
 const Bytes Start = {0x81};
 const Bytes UnitsState = testing::CommandAnswer(140, Door);
 const Bytes Refusal = {0x7F, 0x31, 0x22};
@@ -108,7 +109,9 @@ TEST(WhoseAnswer, AMessageSettlesTheOneWriteItsPlaceOnTheLineGivesIt) {
        {{RoutinePoll, {PastItsTime(Poll(1))}}, {Signal, {Command(2)}}}, InACommandsTurn, Signal,
        UnitsState, std::nullopt},
       {"K-line", "of two polls owed, the one written first is answered first",
-       {{RoutinePoll, {Poll(3)}}, {{0x31, 0x10, 0x01, 0x00, 0x00}, {Poll(1)}}, {Signal, {Command(4)}}},
+       {{RoutinePoll, {Poll(3)}},
+        {{0x31, 0x10, 0x01, 0x00, 0x00}, {Poll(1)}},
+        {Signal, {Command(4)}}},
        InACommandsTurn, Signal, UnitsState, SettledWrite{1, 0}},
       {"K-line", "a refusal in a command's turn names only its service: no earlier write's",
        {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}}, InACommandsTurn, Signal, Refusal,
@@ -178,11 +181,14 @@ TEST(WhoseAnswer, TheAnswerOfTheRequestWrittenLastSettlesTheScreensWritesBeforeI
   }
 }
 
+// (A press's request is seen, not kept: it must outlive the press, so no temporary is taken.)
 OpenPress Press(const Bytes& request, PressStanding standing, std::size_t writes = 1,
                 bool writeInFlight = false) {
   return {.request = request, .standing = standing, .writes = writes,
           .writeInFlight = writeInFlight, .pastItsTime = false};
 }
+OpenPress Press(Bytes&& request, PressStanding standing, std::size_t writes = 1,
+                bool writeInFlight = false) = delete;
 
 // What a message out of its place tells of the presses, case by case of the same family, on the
 // adapter where it comes: an earlier write's answer in a command's turn, the press it names, and
@@ -231,7 +237,7 @@ TEST(WhoseAnswer, AMessageOutOfItsPlaceNamesThePressItAnswersAloneAndNoOther) {
        {Press(Door, Pending, 1, true)}, {{Door, {Command(1)}}}, UnitsState, Door, false,
        {false, std::nullopt, {}}},
       {"ELM327", "a late line behind an answer: the watched door's, not the pending fan's",
-       {Press(Door, Watched), Press({0x30, 0x0A, 0x06, 0x01}, Pending)},
+       {Press(Door, Watched), Press(FanOn, Pending)},
        {{BlockPoll, {Poll(4)}}}, UnitsState, {}, false, {false, 0, {}}},
       {"ELM327", "a late line that reads alike for the watched door and the pending rear door",
        {Press(Door, Watched), Press(RearDoor, Pending)}, {{BlockPoll, {Poll(4)}}}, UnitsState,
@@ -305,8 +311,8 @@ TEST(WhoseAnswer, AnAnswerOfferedForTheRequestInFlightIsAnothersOnlyWhereThatOne
       {"K-line", "a poll in flight, a positive carrying a door told unanswered back",
        {Press(Door, PressStanding::ToldNotCarriedOut)}, {{{0x21, 0x01}, {Poll(5)}}},
        {0x21, 0x01}, false, UnitsState, true},
-      {"K-line", "a command in flight, the start's late C1", {}, {{Start, {}}, {Signal, {Command(2)}}},
-       Signal, true, StartAnswer, true},
+      {"K-line", "a command in flight, the start's late C1", {},
+       {{Start, {}}, {Signal, {Command(2)}}}, Signal, true, StartAnswer, true},
       {"K-line", "a poll in flight, the start's late C1", {}, {{Start, {}}, {BlockPoll, {Poll(2)}}},
        BlockPoll, false, StartAnswer, false},
       {"K-line", "a refusal is never another's here", {Press(Door, PressStanding::Watched)},
