@@ -815,7 +815,7 @@ void Elm327Link::OfferMessages(const ElmExchange& exchange) {
   const std::uint64_t resets = resets_;
   for (const std::string& line : exchange.lines) {
     if (const std::optional<ReceivedAnswer> message = MessageOfLine(line, state_.CanBus == 1)) {
-      host_.MessageNotTaken(*message);
+      host_.MessageNotTaken(*message, false);
       if (resets_ != resets) return;
     }
   }
@@ -934,7 +934,7 @@ void Elm327Link::ActOnLines(ElmExchange& exchange, bool exchangeEnded) {
     if (exchange.answered) {
       host_.Log().Line(LogMarker::Dropped, "a message behind the answer taken");
       if (!exchange.outcomeTold) {
-        host_.MessageNotTaken(ReceivedAnswer(payload->bytes));
+        host_.MessageNotTaken(ReceivedAnswer(payload->bytes), false);
         if (resets_ != resets) return;
       }
       continue;
@@ -948,7 +948,7 @@ void Elm327Link::ActOnLines(ElmExchange& exchange, bool exchangeEnded) {
                               static_cast<std::int32_t>(bytes.size())});
     if (resets_ != resets) return;  // the session ended or stopped meanwhile
     if (!taken && !exchange.outcomeTold) {
-      host_.MessageNotTaken(ReceivedAnswer(bytes));
+      host_.MessageNotTaken(ReceivedAnswer(bytes), true);
       if (resets_ != resets) return;
     }
     // After a "response pending" the answer it promised may follow in the same exchange.

@@ -484,14 +484,14 @@ bool KLineLink::TakeFrame(std::span<const std::uint8_t> frame, bool endsRead, bo
   // command's answer slower than its time-out), which may still tell what became of a command.
   if (lineEchoes_ && echoAwaited_) {
     host_.Log().Line(LogMarker::Dropped, "an answer before the echo of the request written");
-    host_.MessageNotTaken(ReceivedAnswer(data));
+    host_.MessageNotTaken(ReceivedAnswer(data), false);
     return false;
   }
   // It came in the read of the answer taken, before the next request was written: it answers an
   // earlier request (a command's answer slower than its time-out, a repeat's), never the next.
   if (afterAnswerTaken) {
     host_.Log().Line(LogMarker::Dropped, "a message behind the answer taken");
-    host_.MessageNotTaken(ReceivedAnswer(data));
+    host_.MessageNotTaken(ReceivedAnswer(data), false);
     return false;
   }
   // The measure that tells the engine controllers apart: the data length + 4 with the length
@@ -499,7 +499,7 @@ bool KLineLink::TakeFrame(std::span<const std::uint8_t> frame, bool endsRead, bo
   const bool taken = host_.CompleteAnswer(
       data, AnswerMeasures{static_cast<std::int32_t>(n) + (lengthByte ? 3 : 4), 0});
   // Left by the request in flight, it may still be a command's answer come late.
-  if (!taken) host_.MessageNotTaken(ReceivedAnswer(data));
+  if (!taken) host_.MessageNotTaken(ReceivedAnswer(data), true);
   // After a "response pending" the answer it promised may follow in the same read.
   const bool pending = n >= 3 && data[0] == 0x7F && data[2] == ResponsePendingCode;
   return taken && !pending;

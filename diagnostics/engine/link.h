@@ -132,8 +132,10 @@ class LinkHost {
                                    ExchangeClose /*how*/) {}
   // A message of the ECU that the link hands to no request in flight (it stands in an exchange of
   // an earlier write, behind echoes of later lines, or came before the request written): it may be
-  // the outcome of a command of the user's whose answer came out of its place.
-  virtual void MessageNotTaken(const ReceivedAnswer& /*message*/) {}
+  // the outcome of a command of the user's whose answer came out of its place. `offeredAsTheAnswer`:
+  // it stood where the answer of the request in flight stands, was offered as that answer
+  // (CompleteAnswer) and was not taken, so it may still be that write's own.
+  virtual void MessageNotTaken(const ReceivedAnswer& /*message*/, bool /*offeredAsTheAnswer*/) {}
   // The link has begun a frame and watches the line: its LineQuietCheck runs `ms` milliseconds
   // from now, an input of the engine like its timers (while a step is pending it waits its turn
   // behind the inputs before it). Each call starts the wait afresh; 0 ends it.

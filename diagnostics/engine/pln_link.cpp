@@ -183,7 +183,7 @@ bool PlnLink::HandleLine(std::string_view line, std::span<const std::uint8_t> re
     if (!host_.CompleteAnswer(
             *bytes, AnswerMeasures{static_cast<std::int32_t>(*PlnHexPair(line[3], line[4])), 0})) {
       // Left by the request in flight, it may still be a command's answer come late.
-      host_.MessageNotTaken(ReceivedAnswer(*bytes));
+      host_.MessageNotTaken(ReceivedAnswer(*bytes), true);
     }
     return true;
   }

@@ -13,7 +13,7 @@ namespace kovir {
 namespace {
 
 bool Positive(const PressedCommand& pressed, const ReceivedAnswer& answer) {
-  return answer.bytes[0] == static_cast<std::uint8_t>(pressed.request.bytes[0] + 0x40);
+  return IsPositiveAnswerOf(pressed.request.bytes, answer);
 }
 
 bool IsResponsePending(const ReceivedAnswer* answer) {
@@ -325,14 +325,11 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
     message.commandInFlight = IsUsersCommand(inFlight->purpose);
   }
   const MessageTells tells = WhatAMessageTells(Offered(inFlight), owed_.Views(), message, naming_);
+  MarkMayBeOwn(tells.mayBeOwn);
   if (tells.earlierWrite) {
     // The answer of an earlier write, come in the command's turn: it names no press.
     owed_.SettleEarlierWrite(message.inFlight, answer);
-    MarkMayBeOwn(tells.mayBeOwn);
-    return;
-  }
-  MarkMayBeOwn(tells.mayBeOwn);
-  if (tells.named) {
+  } else if (tells.named) {
     Named(*tells.named, answer);
   } else {
     // No press took it: it is the answer of the one request still owed that it carries back, if
@@ -383,55 +380,73 @@ void PressLife::MarkMayBeOwn(const std::vector<std::size_t>& offered) {
   }
 }
 
+std::size_t PressLife::PlaceAmongItsStanding(std::size_t k) const {
+  // The order of Offered: the watched ones, the replaced one, the pending one, the told ones.
+  const std::size_t replaced = replaced_ ? 1 : 0;
+  const std::size_t pending = PendingWritten() != nullptr ? 1 : 0;
+  switch (offered_[k].standing) {
+    case PressStanding::Watched:
+      return k;
+    case PressStanding::Replaced:
+    case PressStanding::Pending:
+      return 0;
+    case PressStanding::ToldNotCarriedOut:
+      return k - watched_.size() - replaced - pending;
+  }
+  return 0;
+}
+
 PressedCommand* PressLife::OfferedPress(std::size_t k) {
-  if (k < watched_.size()) return &watched_[k];
-  k -= watched_.size();
-  if (replaced_) {
-    if (k == 0) return &*replaced_;
-    --k;
+  const std::size_t at = PlaceAmongItsStanding(k);
+  switch (offered_[k].standing) {
+    case PressStanding::Watched:
+      return &watched_[at];
+    case PressStanding::Replaced:
+      return &*replaced_;
+    case PressStanding::Pending:
+      return Pending();
+    case PressStanding::ToldNotCarriedOut:
+      return &toldNotCarriedOut_[at];
   }
-  if (PendingWritten() != nullptr) {
-    if (k == 0) return Pending();
-    --k;
-  }
-  return k < toldNotCarriedOut_.size() ? &toldNotCarriedOut_[k] : nullptr;
+  return nullptr;
 }
 
 void PressLife::Named(std::size_t k, const ReceivedAnswer& answer) {
-  const std::size_t watched = watched_.size();
-  const bool replaced = replaced_.has_value();
-  const bool pendingOffered = PendingWritten() != nullptr;
-  if (k < watched) {
-    const PressedCommand pressed = std::move(watched_[k]);
-    watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(k));
-    TellOutcome(pressed, &answer);
-    return;
-  }
-  k -= watched;
-  if (replaced && k-- == 0) {
-    SettleReplaced(&answer);
-    return;
-  }
-  if (pendingOffered && k-- == 0) {
-    // Its answer came out of its place (behind echoes of later lines, or late): carried out, it
-    // is never written again; refused, it ends told.
-    PressedCommand* pressed = Pending();
-    if (Positive(*pressed, answer)) {
-      pressed->answered = true;
-      owed_.Settled(pressed->request.bytes);
-    } else {
-      pressed->refusal = RefusalOf(answer);
+  const std::size_t at = PlaceAmongItsStanding(k);
+  switch (offered_[k].standing) {
+    case PressStanding::Watched: {
+      const PressedCommand pressed = std::move(watched_[at]);
+      watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(at));
+      TellOutcome(pressed, &answer);
+      return;
     }
-    End(NotWrittenNoAnswer);
-    return;
+    case PressStanding::Replaced:
+      SettleReplaced(&answer);
+      return;
+    case PressStanding::Pending: {
+      // Its answer came out of its place (behind echoes of later lines, or late): carried out, it
+      // is never written again; refused, it ends told.
+      PressedCommand* pressed = Pending();
+      if (Positive(*pressed, answer)) {
+        pressed->answered = true;
+        owed_.Settled(pressed->request.bytes);
+      } else {
+        pressed->refusal = RefusalOf(answer);
+      }
+      End(NotWrittenNoAnswer);
+      return;
+    }
+    case PressStanding::ToldNotCarriedOut: {
+      // A command told refused or unanswered that the ECU carried out after all (slower than the
+      // answer time-out, or at the repeat after its refusal): its positive answer says so, once.
+      const PressedCommand carriedOut = std::move(toldNotCarriedOut_[at]);
+      toldNotCarriedOut_.erase(toldNotCarriedOut_.begin() + static_cast<std::ptrdiff_t>(at));
+      owed_.Settled(carriedOut.request.bytes);
+      observer_.ShowRefusal(RequestPurpose::Command,
+                            PressedCommandCarriedOutLateText(carriedOut));
+      return;
+    }
   }
-  if (k >= toldNotCarriedOut_.size()) return;
-  // A command told refused or unanswered that the ECU carried out after all (slower than the
-  // answer time-out, or at the repeat after its refusal): its positive answer says so, once.
-  const PressedCommand carriedOut = std::move(toldNotCarriedOut_[k]);
-  toldNotCarriedOut_.erase(toldNotCarriedOut_.begin() + static_cast<std::ptrdiff_t>(k));
-  owed_.Settled(carriedOut.request.bytes);
-  observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
 }
 
 std::optional<std::uint32_t> PressLife::LifeLeftMs(const PressedCommand& pressed,

@@ -215,8 +215,10 @@ class PressLife {
   // WhatAMessageTells): the watched ones oldest first, the replaced one, the pending one written
   // and not answered, those told refused or unanswered oldest first. Valid until a press changes.
   std::span<const OpenPress> Offered(const SpelledRequest* inFlight) const;
-  // The press offered in that place.
+  // The press offered in that place (as Offered last gave them), and its place among the presses of
+  // its standing.
   PressedCommand* OfferedPress(std::size_t k);
+  std::size_t PlaceAmongItsStanding(std::size_t k) const;
   // A message may be these presses' own positive and reads alike for another request: never
   // written again, they are told that they may have been carried out if their own never comes.
   void MarkMayBeOwn(const std::vector<std::size_t>& offered);

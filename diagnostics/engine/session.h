@@ -50,8 +50,6 @@ struct ReceivedAnswer {
     std::copy_n(payload.begin(), length, bytes.begin());
   }
   AnswerPayload Payload() const { return bytes; }
-  // (The bytes past the length are zero, so the same message compares equal.)
-  bool operator==(const ReceivedAnswer&) const = default;
 
   std::array<std::uint8_t, PayloadSize> bytes{};
   std::uint8_t length = 0;

@@ -437,7 +437,6 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   // request at the ECU is the one its answers are judged against: its own wait bound, its own
   // refusals.
   linkFree_ = false;
-  leftInPlace_.reset();
   lastWriteAtMs_ = env_.clock.TickCount();
   timedOutSinceWrite_ = false;
   if (request.AsksTheEcu()) refusals_.Written(request);
@@ -490,13 +489,9 @@ void SessionEngine::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedA
   press_.WatchedExchangeCame(writeMark, answer, how);
 }
 
-void SessionEngine::MessageNotTaken(const ReceivedAnswer& message) {
-  // The link hands on the answer it offered for the request in flight and that was left, or a
-  // message that stood elsewhere (before the write's echo, behind an answer taken).
-  const bool inFlightsPlace = leftInPlace_ == message;
-  leftInPlace_.reset();
+void SessionEngine::MessageNotTaken(const ReceivedAnswer& message, bool offeredAsTheAnswer) {
   if (session_.LinkActive == 1 || draining_) {
-    press_.MessageHeard(message, PollMayCarry(message), InFlight(), inFlightsPlace);
+    press_.MessageHeard(message, PollMayCarry(message), InFlight(), offeredAsTheAnswer);
   }
 }
 
@@ -682,7 +677,6 @@ bool SessionEngine::DrainAnswer(const ReceivedAnswer& answer) {
   const SpelledRequest* open = OpenCommandWrite();
   if (open == nullptr || !TakesAnswer(answer)) {
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
-    if (open != nullptr) leftInPlace_ = answer;
     return false;
   }
   const bool refusal = answer.bytes[0] == 0x7F && answer.length >= 3;
@@ -760,7 +754,6 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
                                    const AnswerMeasures& measures) {
   // The decoders and the scheduler read the answer's buffer zero past its end.
   const ReceivedAnswer answer(payload);
-  leftInPlace_.reset();
   if (draining_) return DrainAnswer(answer);
   // An answer late for a request already answered or repeated, or one that no request asked
   // for, would be taken for the answer to the next: the session would run out of step with the
@@ -775,7 +768,6 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
       return true;
     }
     env_.log.Line(LogMarker::Dropped, "no answer to the request in flight");
-    if (inFlight_.Pending()) leftInPlace_ = answer;
     // A link that stopped the answer time-out for what it took to be an answer lets it run
     // again (before the first answer the first command's own repeat is at work).
     if (session_.LinkActive == 1 && !firstRequestTimer_->Enabled()) {

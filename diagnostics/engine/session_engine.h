@@ -229,7 +229,7 @@ class SessionEngine final : private LinkHost {
   bool WatchesWrite(std::uint64_t writeMark) const override;
   void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
                            ExchangeClose how) override;
-  void MessageNotTaken(const ReceivedAnswer& message) override;
+  void MessageNotTaken(const ReceivedAnswer& message, bool offeredAsTheAnswer) override;
   void CheckLineQuietAfter(std::uint32_t ms) override;
 
   // The answer's next request: chosen by the answer and what the refusal watch made of it, then
@@ -441,10 +441,6 @@ class SessionEngine final : private LinkHost {
   std::uint64_t writesWhileLinkFree_ = 0;
   // The adapter has closed a write without an answer since the last answer.
   bool writeLeftUnanswered_ = false;
-  // The answer the link offered for the request in flight and that was not taken (it reads alike
-  // for an earlier write still owed, or is another request's): the link hands it on as a message
-  // next, and standing in that write's place it may be the write's own.
-  std::optional<ReceivedAnswer> leftInPlace_;
   RefusalWatch refusals_;
   InputQueue inputs_;  // last: its steps are cancelled before anything they reach goes
 };

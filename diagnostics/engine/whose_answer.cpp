@@ -105,6 +105,10 @@ std::optional<SettledWrite> InACommandsTurn(std::span<const OwedRequest> request
 
 }  // namespace
 
+bool IsPositiveAnswerOf(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
+  return !request.empty() && answer.bytes[0] == static_cast<std::uint8_t>(request[0] + 0x40);
+}
+
 std::optional<std::uint8_t> NegativeCodeOf(const ReceivedAnswer& answer) {
   if (answer.bytes[0] != 0x7F || answer.length < 3) return std::nullopt;
   return answer.bytes[2];
@@ -150,10 +154,6 @@ std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
 }
 
 namespace {
-
-bool PositiveFor(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
-  return !request.empty() && answer.bytes[0] == static_cast<std::uint8_t>(request[0] + 0x40);
-}
 
 // Whether the message is the command's own outcome: its positive answer carrying back what the
 // answer of its service carries of it (70 0A 06 and the state to 30 0A 06 01; 71 10 and the
@@ -231,7 +231,7 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
   for (std::size_t k = 0; k < presses.size(); ++k) {
     const OpenPress& pressed = presses[k];
     if (!OwnOutcome(pressed.request, answer, naming)) continue;
-    const bool positive = PositiveFor(pressed.request, answer);
+    const bool positive = IsPositiveAnswerOf(pressed.request, answer);
     const bool alike = positive && ReadsAlikeForAnother(presses, owed, pressed, answer, naming);
     // The pending press's own positive, as it reads, that could as well be another request's: it
     // names the press only if its own answer never comes.

@@ -65,6 +65,8 @@ struct SettledWrite {
   bool operator==(const SettledWrite&) const = default;
 };
 
+// Whether the answer is a positive answer of the request's service (its service + 0x40).
+bool IsPositiveAnswerOf(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
 // The ECU's negative answer (7F <service> <code>) with its reason code: a refusal, or its
 // "response pending" (nothing: no negative answer).
 std::optional<std::uint8_t> NegativeCodeOf(const ReceivedAnswer& answer);
