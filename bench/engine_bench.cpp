@@ -247,7 +247,7 @@ class LinkBenchHost final : public LinkHost {
     return true;
   }
   void RequestWritten(const SpelledRequest&) override {}
-  bool AnsweredWhileWriteWaited() override { return false; }
+  bool AnsweredWhileWriteWaited(const SpelledRequest& /*write*/) override { return false; }
   void ReceiveLater(std::vector<std::uint8_t>) override {}
   void CheckLineQuietAfter(std::uint32_t) override {}
 

@@ -38,21 +38,37 @@ void AnswersOwed::Written(std::span<const std::uint8_t> request, bool command,
     known = &requests_.back();
   } else {
     if (requests_.size() == MostRemembered) requests_.erase(requests_.begin());
-    requests_.push_back({std::vector<std::uint8_t>(request.begin(), request.end()), {}});
+    Request fresh;
+    fresh.bytes.assign(request.begin(), request.end());
+    requests_.push_back(std::move(fresh));
     known = &requests_.back();
   }
   if (known->owed.size() == MostWritesOwed) known->owed.erase(known->owed.begin());
-  known->owed.push_back({writeMark, command, clock_ != nullptr ? clock_->TickCount() : 0u,
-                         ++writes_});
+  known->owed.push_back({.mark = writeMark,
+                         .command = command,
+                         .atMs = clock_ != nullptr ? clock_->TickCount() : 0u,
+                         .order = ++writes_,
+                         .passed = false});
+  known->writeBefore = known->lastWrite;
+  known->lastWrite = writes_;
   ForgetPastTheirTime();
 }
 
-void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer) {
+void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer,
+                           bool inItsTime) {
   // The answer taken for the request in flight is always a message's first pairing.
   NewAnswer();
   if (asked.empty() || answer.length == 0) return;
   ForgetPastTheirTime();
-  Settle(Owner({&answer, MessageStand::TakenForTheRequestInFlight, asked}));
+  const std::optional<SettledWrite> owner =
+      Owner({&answer, MessageStand::TakenForTheRequestInFlight, asked});
+  // The write of the request in flight that the answer settles (nothing: it settles another's).
+  std::optional<Write> answered;
+  if (owner && SameBytes(requests_[owner->request].bytes, asked) &&
+      owner->write < requests_[owner->request].owed.size()) {
+    answered = requests_[owner->request].owed[owner->write];
+  }
+  Settle(owner);
   // An answer the ECU gives whatever was asked last says nothing of the order of the line.
   if (!MayAnswerRequest(asked, answer, naming_)) return;
   // One line: the ECU answers in the order it was asked, so what the answer of the request written
@@ -63,6 +79,26 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
     std::erase_if(earlier.owed,
                   [&](const Write& write) { return LinesOrderHolds(View(write, now)); });
   }
+  if (!answered) return;
+  // Taken as the request's own, it has passed every write of another request before it: the
+  // answer of such a write came before it (this very one, if it could be that write's) or never
+  // comes. That write stays owed alike, but no later positive is its answer by the line's order.
+  for (Request& earlier : requests_) {
+    if (SameBytes(earlier.bytes, asked)) continue;
+    for (Write& write : earlier.owed) {
+      if (LinesOrderHolds(View(write, now))) write.passed = true;
+    }
+  }
+  if (answered->command || !inItsTime) return;
+  // A poll answered in its place, in its time, right after its write before was answered so too:
+  // the ECU is in step with the line, and an older write of it left unanswered (a missed poll) is
+  // no longer answered by the line's order.
+  Request* request = Find(asked);
+  if (request == nullptr || answered->order != request->lastWrite) return;
+  if (request->writeBefore != 0 && request->answeredInPlace == request->writeBefore) {
+    for (Write& write : request->owed) write.passed = true;
+  }
+  request->answeredInPlace = answered->order;
 }
 
 void AnswersOwed::Settled(std::span<const std::uint8_t> request) {
@@ -91,7 +127,8 @@ OwedWrite AnswersOwed::View(const Write& write, std::uint32_t now) const {
           .command = write.command,
           .heldByTheAdapter = HeldByTheAdapter(write),
           .exchangeClosed = ExchangeClosed(write),
-          .owing = Owing(write, now)};
+          .owing = Owing(write, now),
+          .passed = write.passed};
 }
 
 std::optional<SettledWrite> AnswersOwed::Owner(const HeardMessage& message) const {

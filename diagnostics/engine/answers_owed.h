@@ -36,6 +36,12 @@ namespace kovir {
 // line's order settles (a slow poll, the command written in its repeat slot) is that write's, and
 // the command waits for an answer of its own.
 //
+// An answer taken as the request in flight's own has passed every write of another request before
+// it that the line's order holds for: that write's answer came before it (perhaps as this very
+// message, where it could be that write's) or never comes. So has a poll's write whose next two
+// writes were answered in their place within their time. A passed write stays owed alike, but no
+// positive in a command's turn is its answer by the line's order.
+//
 // A refusal carries only its service: taken for the request in flight while a command of the same
 // service is still owed an answer, it may be that command's, and the request in flight stays owed
 // as well. An answer out of its place that carries back one request still owed and that no press
@@ -79,7 +85,10 @@ class AnswersOwed {
   // earlier request that the ECU gives whatever was asked (C1), or one naming something else that
   // no request owed an answer can have (a user-defined ECU's row answered otherwise), which
   // settles the row's write.
-  void TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer);
+  // Taken once it passed the write's answer time-out (`inItsTime` false), it is no sign that the
+  // ECU answers in step.
+  void TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer,
+                bool inItsTime = true);
   // An answer heard out of its place was paired with this request (a command's outcome come
   // late): its oldest write not settled is.
   void Settled(std::span<const std::uint8_t> request);
@@ -125,11 +134,17 @@ class AnswersOwed {
     bool command = false;
     std::uint32_t atMs = 0;    // when it was written
     std::uint64_t order = 0;   // its place among all the writes of the session
+    bool passed = false;       // OwedWrite::passed
   };
   struct Request {
     std::vector<std::uint8_t> bytes;
     // Its writes not settled, oldest first.
     std::vector<Write> owed;
+    // The places of its last write, of the write before it, and of its last write answered in its
+    // place within its answer time (0: none).
+    std::uint64_t lastWrite = 0;
+    std::uint64_t writeBefore = 0;
+    std::uint64_t answeredInPlace = 0;
   };
   // The request of these bytes (nothing: not remembered).
   Request* Find(std::span<const std::uint8_t> request);

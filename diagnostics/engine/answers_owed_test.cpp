@@ -189,9 +189,11 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
       {"a refusal taken while another command of its service is owed leaves both owed",
        {Command(Door), Command(Closing), Take(Closing, refusal)}, {{Door, 1}, {Closing, 1}},
        false, true},
+      // Whether the refusal was the poll's or the closing's, the poll's answer came before it or
+      // never comes: the closing's positive is no longer the poll's.
       {"a refusal taken while only a poll of its service is owed is the command's own",
        {Write(RoutinePoll), Command(Closing), Take(Closing, refusal)},
-       {{RoutinePoll, 1}, {Closing, 0}}, true, true},
+       {{RoutinePoll, 1}, {Closing, 0}}, false, true},
       {"a refusal of another service settles the command in flight",
        {Command(Door), Command({0x30, 0x0A, 0x06, 0x01}),
         Take({0x30, 0x0A, 0x06, 0x01}, {0x7F, 0x30, 0x22})},

@@ -95,12 +95,15 @@ class LinkHost {
   virtual void WriteRefused(const SpelledRequest& /*request*/) {}
   // A request (the next one after an answer, or the repeat after a silence) is about to be written
   // at the end of its send wait: the bytes that came in while it waited came before it, and are
-  // read first, so that a late answer among them is paired with the request it answers (the one
-  // still in flight, or an earlier command's) and never taken or dropped as this write's. Whether
+  // read first, every line of them (the rest of an earlier read too), so that a late answer among
+  // them is paired with the request it answers (the one still in flight, or an earlier command's)
+  // and never taken or dropped as this write's. The adapter's own command that asks the ECU
+  // nothing (the PLN adapter's empty command owed to a line of no payload) goes first, as the line
+  // it answers came first. Whether
   // they carried an answer to the request in flight (a "response pending" among them), or closed
   // its exchange with the adapter's own text and the session has sent the next request for it
   // (ExchangeClosedWithoutAnswer): then the request is not written.
-  virtual bool AnsweredWhileWriteWaited() = 0;
+  virtual bool AnsweredWhileWriteWaited(const SpelledRequest& write) = 0;
   // The request to repeat (CurrentRequest) is a command the user pressed that has not been
   // written yet: the repeat after a silence writes it, whatever the attempt, since the command
   // must go out at once or never.

@@ -63,7 +63,7 @@ class LinkFuzzHost final : public LinkHost {
     return true;
   }
   void RequestWritten(const SpelledRequest&) override {}
-  bool AnsweredWhileWriteWaited() override { return false; }
+  bool AnsweredWhileWriteWaited(const SpelledRequest& /*write*/) override { return false; }
   void ReceiveLater(std::vector<std::uint8_t> rest) override { rests_.push_back(std::move(rest)); }
   void CheckLineQuietAfter(std::uint32_t) override {}
 

@@ -55,7 +55,7 @@ void LinkSteps::WriteFrame(std::span<const std::uint8_t> frame, const SpelledReq
 
 void LinkSteps::SendLater(SpelledRequest chosen) {
   host_.After(SendWaitMs, [this, chosen = std::move(chosen)] {
-    if (host_.AnsweredWhileWriteWaited()) return;
+    if (host_.AnsweredWhileWriteWaited(chosen)) return;
     const std::optional<SpelledRequest> request = host_.StillWanted(chosen);
     if (!request) return;
     host_.Log().Line(LogMarker::Sent, request->text);
@@ -92,7 +92,7 @@ void LinkSteps::RepeatAfterSilence() {
     if (pending) {
       // An answer that came while the repeat waited is taken first: a request (a command among
       // them) is written again only when no answer to it has been received.
-      if (host_.AnsweredWhileWriteWaited()) return;
+      if (host_.AnsweredWhileWriteWaited(chosen)) return;
     }
     const std::optional<SpelledRequest> command = host_.StillWanted(chosen);
     if (!command) return;

@@ -210,19 +210,25 @@ TEST_F(PlnLinkTest, ChunkWithALineAndMoreHandsOnEachLineInTurn) {
   EXPECT_EQ(answers[0], (Bytes{0x61, 0x01, 0xAA}));
   EXPECT_TRUE(Logged(" --- PD:03:6101AA")) << "the line ends at its CR, without it";
   ReceiveText("2:6101\r");  // arrives during the wait before the request
-  // The rest of the first read is read in a receive event of its own after the request, and the
-  // bytes that came after it wait behind it.
-  clock.AdvanceMs(200 + 20);  // the request, then the rest and the wait for its line's end
+  // The rest of the first read and the bytes that came after it are read at the end of the wait,
+  // before the request: the line they make came before it, so it is no answer of it.
+  clock.AdvanceMs(200 + 20);  // the request, then the wait for the rest of the line begun
+  EXPECT_EQ(answers.size(), 1u);
+  EXPECT_TRUE(Logged(" --- PD:02:6101"));
+  ReceiveText("PD:02:6101\r");  // the request's own answer
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[1], (Bytes{0x61, 0x01}));
   EXPECT_EQ(payloadLengths.back(), 2);
   EXPECT_EQ(fullPayloads[1][2], 0) << "nothing of the earlier answer stays behind";
 
-  // Two whole lines in one chunk: the second is handled right after the first's request.
+  // Two whole lines in one chunk: the second came before the next request, and is read before it
+  // is written.
   clock.AdvanceMs(200);
   ReceiveText("PD:01:61\rPD:03:6101BB\r");
   EXPECT_EQ(answers.size(), 3u);
   clock.AdvanceMs(200);
+  EXPECT_EQ(answers.size(), 3u);
+  ReceiveText("PD:03:6101BB\r");
   ASSERT_EQ(answers.size(), 4u);
   EXPECT_EQ(answers[3], (Bytes{0x61, 0x01, 0xBB}));
 }
@@ -386,8 +392,9 @@ TEST_F(PlnLinkTest, AnswerBehindOverlongNoiseIsTakenWhateverTheReadsSize) {
        {Noise(600), Noise(1100) + "\rPD:02:6101\r"}, {a6101}, 1},
       {"noise of 2,000 characters without CR, its CR and the answer in the next read",
        {Noise(2000), "NN\rPD:02:6101\r"}, {a6101}, 2},
+      // The second line came before the next request was written: it is no answer of it.
       {"an answer, noise and an answer in one read",
-       {"PD:02:6101\r" + Noise(1500) + "\rPD:03:6101BB\r"}, {a6101, {0x61, 0x01, 0xBB}}, 1},
+       {"PD:02:6101\r" + Noise(1500) + "\rPD:03:6101BB\r"}, {a6101}, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

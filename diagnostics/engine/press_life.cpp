@@ -88,9 +88,9 @@ void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) 
 }
 
 void PressLife::Answered(const SpelledRequest& inFlight, const ReceivedAnswer& answer,
-                         bool asksToWait) {
+                         bool asksToWait, bool inItsTime) {
   owed_.NewAnswer();
-  if (!asksToWait) owed_.TakenFor(inFlight.bytes, answer);
+  if (!asksToWait) owed_.TakenFor(inFlight.bytes, answer, inItsTime);
   if (replaced_) SettleReplaced(IsWriteOf(*replaced_, inFlight) ? &answer : nullptr);
   PressedCommand* pressed = Pending();
   if (pressed == nullptr) return;

@@ -92,7 +92,9 @@ class PressLife {
   // settles with it; the pending press's own answer is its outcome (or its refusal), and a
   // "response pending" (`asksToWait`) to the request before it holds it back. Any other answer
   // settles the writes it can answer (AnswersOwed::TakenFor).
-  void Answered(const SpelledRequest& inFlight, const ReceivedAnswer& answer, bool asksToWait);
+  // `inItsTime`: it came before the write's answer time-out.
+  void Answered(const SpelledRequest& inFlight, const ReceivedAnswer& answer, bool asksToWait,
+                bool inItsTime = true);
   // The answer time-out met the request in flight (nothing: none was): after the pending press's
   // repeat met it too, or after the ECU refused it, the press ends.
   void TimedOut(const SpelledRequest* inFlight);

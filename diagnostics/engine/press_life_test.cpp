@@ -373,7 +373,8 @@ TEST_F(PressLifeTest, AnOutcomeGoesToTheOldestWatchedPressItAnswers) {
 // told once "Команда выполнена с опозданием", unless a polled request would be answered by the same
 // message. Where the command in flight reads alike (the switching off: 70 09 06 and the pump's
 // state), the answer is the one in flight's, whatever state it reports, and says nothing of the
-// switching on. A refusal of the service, or an answer too short to say, is the one in flight's.
+// switching on. An answer too short to say is the one in flight's; a refusal of the service, while
+// the switching on's write is still owed an answer, may be either's and is not taken for it.
 TEST_F(PressLifeTest, ALateAnswerOfACommandToldUnansweredIsItsOwnByItsBytes) {
   const std::string on = "Управление реле бензонасоса (Включить устройство)";
   PressedCommand fan = PressedFuelPumpOn();
@@ -408,7 +409,8 @@ TEST_F(PressLifeTest, ALateAnswerOfACommandToldUnansweredIsItsOwnByItsBytes) {
         {"the command in flight's answer", {0x70, other.request.bytes[1], 0x06, 0x00},
          &otherWrite, false},
         {"an answer too short to say", {0x70, 0x09}, &otherWrite, false},
-        {"a refusal of the service", {0x7F, 0x30, 0x22}, &otherWrite, false},
+        // (The switching on's write is still owed: the refusal may be its own, and names neither.)
+        {"a refusal of the service", {0x7F, 0x30, 0x22}, &otherWrite, true},
         {"a response pending", {0x7F, 0x30, 0x78}, &otherWrite, false},
         {"the switching on's answer, a poll in flight", {0x70, 0x09, 0x06, 0x01},
          &PressLifeIdleRequest, true},

@@ -408,12 +408,12 @@ void SessionEngine::BytesArrived() {
       InputQueue::Kind::ReceivedBytes);
 }
 
-void SessionEngine::ReadReceivedBytes() {
+bool SessionEngine::ReadReceivedBytes() {
   const std::size_t waiting = env_.port.BytesAvailable();
-  if (waiting == 0) return;
+  if (waiting == 0) return false;
   std::vector<std::uint8_t> bytes(waiting);
   bytes.resize(env_.port.Read(bytes));
-  if (bytes.empty()) return;
+  if (bytes.empty()) return false;
   // A link that drops its own overlong lines keeps the answer behind the noise of a big read.
   if (bytes.size() > ReadBufferSize && session_.LinkActive == 1 && link_ &&
       !link_->Capabilities().dropsOverlongLinesItself) {
@@ -421,9 +421,10 @@ void SessionEngine::ReadReceivedBytes() {
     env_.log.Line(LogMarker::Dropped,
                   "more than " + std::to_string(ReadBufferSize) + " bytes at once: " +
                       std::to_string(bytes.size()) + " bytes dropped");
-    return;
+    return true;
   }
   ReceiveChunk(bytes);
+  return true;
 }
 
 void SessionEngine::ReceiveChunk(std::span<const std::uint8_t> chunk) {
@@ -439,6 +440,7 @@ void SessionEngine::RequestWritten(const SpelledRequest& request) {
   linkFree_ = false;
   lastWriteAtMs_ = env_.clock.TickCount();
   timedOutSinceWrite_ = false;
+  heardSinceWrite_ = false;
   if (request.AsksTheEcu()) refusals_.Written(request);
   press_.Written(request, link_ ? link_->LastWriteMark() : 0);
   ArmLifeMark();
@@ -467,17 +469,31 @@ const char* SessionEngine::LateReason(const PressedCommand& pressed) const {
 
 void SessionEngine::EndCommandAtRestart() { press_.End(NotWrittenNoAnswer); }
 
-bool SessionEngine::AnsweredWhileWriteWaited() {
-  // The rest of an earlier read waits for its own receive event, after this write: the bytes that
-  // came after it wait behind it, in the order they came.
-  if (readsLater_ > 0) return false;
+bool SessionEngine::AnsweredWhileWriteWaited(const SpelledRequest& write) {
+  // The adapter's own command owed to the line before the rests goes first: what came after that
+  // line waits behind it.
+  if (!write.AsksTheEcu() && !readsLater_.empty()) return false;
   const std::uint64_t answersBefore = answersTaken_;
   const std::uint64_t writesBefore = writesWhileLinkFree_;
-  ReadReceivedBytes();
   // An exchange closed unanswered meanwhile has had the next request (a command, or the view's)
   // sent in its place already: a repeat written too would go out ahead of it, and that request
   // would follow before the repeat's prompt.
-  return answersTaken_ != answersBefore || writesWhileLinkFree_ != writesBefore;
+  const auto answered = [&] {
+    return answersTaken_ != answersBefore || writesWhileLinkFree_ != writesBefore;
+  };
+  // Everything that came before the write is acted on before it, in the order it came: the rests
+  // of earlier reads whose lines wait for an event of their own, then what the port holds. A
+  // command's answer among several lines of one read must carry it out before its repeat goes.
+  while (!answered()) {
+    if (!readsLater_.empty()) {
+      const std::vector<std::uint8_t> rest = std::move(readsLater_.front());
+      readsLater_.pop_front();
+      ReceiveChunk(rest);
+      continue;
+    }
+    if (!ReadReceivedBytes()) break;
+  }
+  return answered();
 }
 
 bool SessionEngine::WatchesWrite(std::uint64_t writeMark) const {
@@ -490,9 +506,19 @@ void SessionEngine::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedA
 }
 
 void SessionEngine::MessageNotTaken(const ReceivedAnswer& message, bool offeredAsTheAnswer) {
-  if (session_.LinkActive == 1 || draining_) {
-    press_.MessageHeard(message, PollMayCarry(message), InFlight(), offeredAsTheAnswer);
-  }
+  if (session_.LinkActive != 1 && !draining_) return;
+  if (session_.LinkActive == 1) EcuHeard();
+  press_.MessageHeard(message, PollMayCarry(message), InFlight(), offeredAsTheAnswer);
+}
+
+void SessionEngine::EcuHeard() {
+  // The ECU speaks, whichever write its message answers: it is not silent, and a key pressed now
+  // is written (after the command under way, if one is). The request in flight may still go
+  // without its own answer; its time-out repeats it without telling a silence.
+  heardSinceWrite_ = true;
+  if (!silent_ || !answered_) return;
+  silent_ = false;
+  env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
 }
 
 bool SessionEngine::AnswersAnotherRequest(const ReceivedAnswer& answer) const {
@@ -518,10 +544,13 @@ bool SessionEngine::PollMayCarry(const ReceivedAnswer& message) const {
 
 void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
   if (rest.empty()) return;
-  ++readsLater_;
-  inputs_.InputNext([this, rest = std::move(rest)] {
-    --readsLater_;
-    ReceiveChunk(rest);
+  readsLater_.push_back(std::move(rest));
+  // (A write's wait may have read it already: then this event finds nothing of its own.)
+  inputs_.InputNext([this] {
+    if (readsLater_.empty()) return;
+    const std::vector<std::uint8_t> next = std::move(readsLater_.front());
+    readsLater_.pop_front();
+    ReceiveChunk(next);
   });
 }
 
@@ -785,7 +814,8 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
   const bool pressEnded = IsUsersCommand(inFlight_.Current().purpose) &&
                           !press_.IsOpenWrite(inFlight_.Current()) &&
                           !press_.IsPendingWrite(inFlight_.Current());
-  press_.Answered(inFlight_.Current(), answer, verdict == RefusalWatch::Verdict::Wait);
+  press_.Answered(inFlight_.Current(), answer, verdict == RefusalWatch::Verdict::Wait,
+                  !timedOutSinceWrite_);
   if (pressEnded) press_.EndedWriteAnswered(inFlight_.Current(), answer);
   // The ECU has the request and asks for time: it stays in flight, and a longer wait starts.
   const bool pending = verdict == RefusalWatch::Verdict::Wait;
@@ -949,7 +979,7 @@ void SessionEngine::RowAnsweredOtherwise(const ReceivedAnswer& answer) {
   env_.log.Line(LogMarker::Dropped, "an answer that names another request than the one in flight");
   ++answersTaken_;
   ForgetUnansweredWrites();
-  press_.Answered(inFlight_.Current(), answer, false);
+  press_.Answered(inFlight_.Current(), answer, false, !timedOutSinceWrite_);
   // The ECU answers, but not what the row asks: the row holds no reading of it.
   PassOverRowsOfAnsweredRequest();
   EcuAnswered(false);
@@ -1153,7 +1183,8 @@ void SessionEngine::AnswerTimeout() {
   timedOutSinceWrite_ = true;
   ArmLifeMark();  // a press waiting for this exchange is due now
   waitingAfterPending_ = false;
-  TellSilence();
+  // "Нет ответа от ЭБУ" is said of an ECU that said nothing since the request went out.
+  if (!heardSinceWrite_) TellSilence();
   press_.TimedOut(InFlight());
   // The link is free: a command pressed while the request in flight went unanswered is written
   // now in the repeat's place (before any start request), and one unanswered is repeated there;

@@ -221,7 +221,7 @@ class SessionEngine final : private LinkHost {
                       const AnswerMeasures& measures) override;
   void RequestWritten(const SpelledRequest& request) override;
   void WriteRefused(const SpelledRequest& request) override;
-  bool AnsweredWhileWriteWaited() override;
+  bool AnsweredWhileWriteWaited(const SpelledRequest& write) override;
   bool FirstWriteOfCommandDue() const override;
   std::optional<SpelledRequest> StillWanted(SpelledRequest request) override;
   bool ExchangeClosedWithoutAnswer(ExchangeClose how) override;
@@ -356,8 +356,11 @@ class SessionEngine final : private LinkHost {
   void EndSession(std::string_view linkStatus = "");
   void PortClosed();
   void TellSilence();
+  // A message of the ECU that no request in flight took: the ECU is not silent.
+  void EcuHeard();
   void LinkLost(const std::string& reason);
-  void ReadReceivedBytes();
+  // Reads what the port holds and hands it on; whether anything was read.
+  bool ReadReceivedBytes();
   void ReceiveChunk(std::span<const std::uint8_t> chunk);
   Timer& TimerFor(SessionTimer timer);
 
@@ -393,8 +396,9 @@ class SessionEngine final : private LinkHost {
   // A read of the port waits in the queue: it will take every byte waiting then, so a further
   // "bytes arrived" adds nothing.
   bool readQueued_ = false;
-  // The rests of reads handed on to receive events of their own (ReceiveLater) and not read yet.
-  int readsLater_ = 0;
+  // The rests of reads handed on to receive events of their own (ReceiveLater) and not read yet,
+  // oldest first: a write's wait reads them before the write, else each is read in its own event.
+  std::deque<std::vector<std::uint8_t>> readsLater_;
   // A start pressed while the stopped session's port was closing: taken once it has closed.
   bool startAfterClose_ = false;
   // "Стоп" was clicked in the running session: nothing more is written for it.
@@ -434,6 +438,8 @@ class SessionEngine final : private LinkHost {
   // repeat waits for the answer time-out, a command pressed meanwhile does not.
   bool linkFree_ = false;
   std::uint32_t lastWriteAtMs_ = 0;  // when the last request was written
+  // A message of the ECU came, taken or not, since the last request was written.
+  bool heardSinceWrite_ = false;
   // The answer time-out has run since the last request was written.
   bool timedOutSinceWrite_ = false;
   // The requests written at once in the adapter's send wait after it closed an exchange

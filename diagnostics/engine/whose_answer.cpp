@@ -34,6 +34,10 @@ std::optional<SettledWrite> Last(std::span<const OwedRequest> requests,
   return std::nullopt;
 }
 
+// A write the ECU may still answer by the line's order: owed, and its exchange not closed by the
+// adapter (an ELM327's prompt ends what a later line can be of it).
+bool MayStillBeAnswered(const OwedWrite& write) { return write.owing && !write.exchangeClosed; }
+
 std::optional<SettledWrite> TakenForTheRequestInFlight(std::span<const OwedRequest> requests,
                                                        std::span<const std::uint8_t> asked,
                                                        const ReceivedAnswer& answer,
@@ -50,15 +54,9 @@ std::optional<SettledWrite> TakenForTheRequestInFlight(std::span<const OwedReque
     // The ECU answered the request in flight naming something else: that write had its answer.
     return Last(requests, asked);
   }
-  const std::optional<std::uint8_t> refused = RefusedService(answer);
-  const bool refusalMayBeAnothers =
-      refused && std::ranges::any_of(requests, [&](const OwedRequest& other) {
-        return !other.bytes.empty() && !SameRequest(other.bytes, asked) &&
-               other.bytes[0] == *refused &&
-               std::ranges::any_of(other.owed,
-                                   [](const OwedWrite& write) { return write.command; });
-      });
-  if (refusalMayBeAnothers) return std::nullopt;
+  if (RefusedService(answer) && RefusalMayBeAnothers(requests, asked, answer)) {
+    return std::nullopt;
+  }
   return Last(requests, asked);
 }
 
@@ -78,7 +76,7 @@ std::optional<SettledWrite> TakenByNoPress(std::span<const OwedRequest> requests
 // Whether the line's order has the ECU answer the write before a request written after it: one
 // whose exchange the adapter closed has had its answer or silence there.
 bool AnsweredInTheLinesOrder(const OwedWrite& write) {
-  return LinesOrderHolds(write) && !write.exchangeClosed && write.owing;
+  return LinesOrderHolds(write) && !write.exchangeClosed && write.owing && !write.passed;
 }
 
 std::optional<SettledWrite> InACommandsTurn(std::span<const OwedRequest> requests,
@@ -104,6 +102,19 @@ std::optional<SettledWrite> InACommandsTurn(std::span<const OwedRequest> request
 }
 
 }  // namespace
+
+bool RefusalMayBeAnothers(std::span<const OwedRequest> requests,
+                          std::span<const std::uint8_t> asked, const ReceivedAnswer& answer) {
+  const std::optional<std::uint8_t> refused = RefusedService(answer);
+  if (!refused) return false;
+  return std::ranges::any_of(requests, [&](const OwedRequest& other) {
+    return !other.bytes.empty() && !SameRequest(other.bytes, asked) &&
+           other.bytes[0] == *refused &&
+           std::ranges::any_of(other.owed, [](const OwedWrite& write) {
+             return write.command && MayStillBeAnswered(write);
+           });
+  });
+}
 
 bool IsPositiveAnswerOf(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
   return !request.empty() && answer.bytes[0] == static_cast<std::uint8_t>(request[0] + 0x40);
@@ -227,6 +238,21 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
     }
     return tells;
   }
+  // A refusal offered as the command's own answer that may as well be another command's of its
+  // service (AnswersAnotherRequest) names no press: the command in flight is not written again,
+  // and is told that its outcome is open unless its own answer comes.
+  if (message.commandInFlight && message.inFlightsPlace && RefusalOf(answer) &&
+      RefusalMayBeAnothers(owed, message.inFlight, answer)) {
+    for (std::size_t k = 0; k < presses.size(); ++k) {
+      const OpenPress& pressed = presses[k];
+      if ((pressed.standing == PressStanding::Pending ||
+           pressed.standing == PressStanding::Replaced) &&
+          pressed.writeInFlight) {
+        tells.mayBeOwn.push_back(k);
+      }
+    }
+    return tells;
+  }
   const bool negative = NegativeCodeOf(answer).has_value();
   for (std::size_t k = 0; k < presses.size(); ++k) {
     const OpenPress& pressed = presses[k];
@@ -263,7 +289,9 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
 
 bool MayAnswerAnotherRequest(std::span<const std::uint8_t> inFlight, bool commandInFlight,
                              const ReceivedAnswer& answer, RoutineNaming naming) {
-  if (answer.length == 0 || NegativeCodeOf(answer) || inFlight.empty()) return false;
+  if (answer.length == 0 || inFlight.empty()) return false;
+  // A refusal of the command's service may be another command's: the rest must tell.
+  if (NegativeCodeOf(answer)) return commandInFlight && RefusalOf(answer).has_value();
   return commandInFlight || !CarriesBack(inFlight, answer, naming);
 }
 
@@ -271,6 +299,10 @@ bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const O
                            std::span<const std::uint8_t> inFlight, bool commandInFlight,
                            const ReceivedAnswer& answer, RoutineNaming naming) {
   if (!MayAnswerAnotherRequest(inFlight, commandInFlight, answer, naming)) return false;
+  // A refusal of the command's service while another command of that service may still be
+  // answered names neither: taken as this command's, it would be written again, and the ECU might
+  // run it twice. Its own answer, or its answer time, ends it.
+  if (RefusalOf(answer)) return RefusalMayBeAnothers(written, inFlight, answer);
   // The ECU answers what it was asked last: an answer that carries back the request in flight is
   // its own, whatever earlier command it could be the answer of too; but it answers in the order
   // it was asked, so one that carries back an earlier write still owed, which the line's order

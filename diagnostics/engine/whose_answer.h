@@ -28,6 +28,11 @@ struct OwedWrite {
   // own such as "NO DATA"): a line in a later exchange is never this write's by the line's order.
   bool exchangeClosed = false;
   bool owing = true;  // its answer can still come (within the longest time one is taken)
+  // A later message has passed it in the order asked: taken as the own answer of a later write
+  // of another request, or its request's next two writes answered in their place within their
+  // time. Its answer came before (perhaps as that message) or never comes: it stays owed alike,
+  // but no positive in a command's turn is its answer by the line's order.
+  bool passed = false;
 };
 
 // A request written in the session and its writes still owed, oldest first.
@@ -73,6 +78,11 @@ std::optional<std::uint8_t> NegativeCodeOf(const ReceivedAnswer& answer);
 // The ECU's refusal, not its "response pending": its reason code.
 std::optional<std::uint8_t> RefusalOf(const ReceivedAnswer& answer);
 
+// Whether a negative answer that refuses the service of `asked` may as well be the refusal of
+// another command of that service still owed an answer: a refusal names only its service.
+bool RefusalMayBeAnothers(std::span<const OwedRequest> requests,
+                          std::span<const std::uint8_t> asked, const ReceivedAnswer& answer);
+
 // Whether the answer may be the answer of a request of these bytes: its positive answer
 // (CarriesBack), or a refusal of its service.
 bool MayAnswerRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
@@ -90,8 +100,8 @@ bool MayAnswerRequest(std::span<const std::uint8_t> request, const ReceivedAnswe
 //   all back (CarriesAllBack); two owed alike, neither.
 // - In a command's turn: a positive that carries back the command in flight and all of an earlier
 //   write of another request that the line's order settles (not a command's, not one the adapter
-//   holds or closed, still owing) is the earliest such write's: the ECU answers in the order it
-//   was asked.
+//   holds or closed, still owing, not passed by a later message) is the earliest such write's: the
+//   ECU answers in the order it was asked.
 std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
                                         const HeardMessage& message, RoutineNaming naming);
 
@@ -158,8 +168,9 @@ struct MessageTells {
   // The press whose outcome it is (its positive carrying all of it back, or a refusal of its
   // service), unless a positive reads alike for another request still owed or another open press.
   std::optional<std::size_t> named;
-  // The presses whose own positive it may be while it reads alike for another: never written
-  // again, told that they may have been carried out if their own never comes.
+  // The presses whose own positive it may be while it reads alike for another, or whose own
+  // refusal while it may be another command's: never written again, told that they may have been
+  // carried out if their own answer never comes.
   std::vector<std::size_t> mayBeOwn;
 };
 
@@ -171,10 +182,13 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
 // carry back the request in flight and carries all of an open press's request back, or of any
 // request written in the session while a command is in flight (a command is never carried out by
 // another request's answer); or, carrying back a command in flight, it answers an earlier write in
-// the command's turn. A refusal is never another's here.
-// The first steps of that choice, which need neither the writes nor the presses: a refusal, an
-// answer when nothing asks the ECU, or an answer that carries back a request in flight that is no
-// command, is the one in flight's at once (false); otherwise the rest must tell (true).
+// the command's turn. A refusal is another's only while a command is in flight and another
+// command of its service may still be answered (RefusalMayBeAnothers): it names neither, and the
+// command in flight is not written again for it.
+// The first steps of that choice, which need neither the writes nor the presses: a "response
+// pending", a refusal while no command is in flight, an answer when nothing asks the ECU, or an
+// answer that carries back a request in flight that is no command, is the one in flight's at once
+// (false); otherwise the rest must tell (true).
 bool MayAnswerAnotherRequest(std::span<const std::uint8_t> inFlight, bool commandInFlight,
                              const ReceivedAnswer& answer, RoutineNaming naming);
 bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const OwedRequest> written,

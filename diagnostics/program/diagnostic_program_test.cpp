@@ -16,6 +16,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -668,6 +669,7 @@ class SteeredEcu {
     const bool command = writtenAsCommand ? writtenAsCommand(data) : IsCommand(data);
     heard.push_back(data);
     heardAsCommand_.push_back(command);
+    heardAtMs_.push_back(clock_.TickCount());
     Note("heard " + HexBytes(data));
     if (requestHeard) requestHeard(data);
     if (command && commandHeard) commandHeard(data);
@@ -716,8 +718,11 @@ class SteeredEcu {
         heardAsCommand_.back()) {
       carriedOut(request);
     }
-    // Only an answer to the request in flight is the tester's to take.
-    if (noisy && !late && !heard.empty() && heard.back() == request) {
+    if (!heard.empty() && heard.back() == request) answered_.insert(heard.size() - 1);
+    // Only an answer to the request in flight is the tester's to take; a refusal that may be an
+    // earlier command's of its service, still owed an answer, the tester leaves on purpose.
+    if (noisy && !late && !heard.empty() && heard.back() == request &&
+        (positive || !RefusalMayBeAnEarlierCommands(request))) {
       ++answersBehindNoise;
       noisyAnswerAt_ = clock_.TickCount();
     }
@@ -768,9 +773,24 @@ class SteeredEcu {
     return slowCommandPercent > 0 && heardAsCommand_.back() && Chance(slowCommandPercent);
   }
 
+  // Whether a command of the same service and other bytes was heard within the time its answer
+  // can come (35.5 s) before the request heard last, and its answer never arrived.
+  bool RefusalMayBeAnEarlierCommands(const Bytes& request) const {
+    for (std::size_t k = 0; k + 1 < heard.size(); ++k) {
+      if (heardAsCommand_[k] && !answered_.contains(k) && heard[k] != request &&
+          !heard[k].empty() && !request.empty() && heard[k][0] == request[0] &&
+          heardAtMs_.back() - heardAtMs_[k] <= 35500) {
+        return true;
+      }
+    }
+    return false;
+  }
+
   ManualClock& clock_;
   std::optional<std::size_t> arrivedIndex_;
   std::vector<bool> heardAsCommand_;  // beside `heard`: whether each was a command
+  std::vector<std::uint32_t> heardAtMs_;  // beside `heard`: when each was heard
+  std::set<std::size_t> answered_;        // the places in `heard` whose answer arrived
   std::vector<std::string> story_;
   std::mt19937 random_{1998};
   std::optional<std::uint32_t> noisyAnswerAt_;
@@ -1087,6 +1107,7 @@ class SteeredElmChip : public SteeredEcu {
     if (stalled) {
       heard.push_back(data);
       heardAsCommand_.push_back(IsCommand(data));
+      heardAtMs_.push_back(clock_.TickCount());
       queued.push_back(text);
       return;
     }
@@ -1574,7 +1595,8 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
          Pick("Управление форсунками");
          clock.AdvanceMs(8000);
        },
-       {{FuelPumpOn, 1}, {CeLampOff, 2}, {CeLampOn, 0}, {InjectorsOn, 0}},
+       // The lamp's refusal may be the pump's, still owed its answer: the lamp is not written again.
+       {{FuelPumpOn, 1}, {CeLampOff, 1}, {CeLampOn, 0}, {InjectorsOn, 0}},
        {"ЭБУ не ответил на команду: Управление реле бензонасоса (Включить устройство)"}},
       {"a second press before the first could go out: the first is told, never written", 100,
        [this] {
@@ -4418,7 +4440,8 @@ TEST_F(PressedCommandTest, ASlowAnswerTakenForTheNextCommandNamesNoOlderCommand)
     program->PostCommand(Command::ActuatorOn);
     for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
     ASSERT_EQ(ecu->Heard(doorRequest), 1u) << ecu->Story();
-    ASSERT_EQ(ecu->Heard(rearRequest), 2u) << "the refusal taken as the rear door's" << ecu->Story();
+    // The refusal may be either door's: the rear door is not written again for it.
+    ASSERT_EQ(ecu->Heard(rearRequest), 1u) << "the refusal taken as the rear door's" << ecu->Story();
     const std::vector<std::string> told = toldOfTheDoor();
     EXPECT_EQ(told.size(), 1u) << ecu->Story();
     for (const std::string& text : told) {
@@ -4478,19 +4501,21 @@ TEST_F(PressedCommandTest, ASlowAnswerTakenForTheNextCommandNamesNoOlderCommand)
     if (HasFatalFailure()) return;
     // Every command answered 3.24 s after its write, in order; the driver's door refused.
     ecu->commandAnswerDelayMs = 3240;
-    bool rearRepeated = false;
+    std::optional<std::uint32_t> rearWrittenAt;
     ecu->requestHeard = [&](const Bytes& data) {
       if (data == doorRequest) ecu->commandsToRefuse = 1;
-      if (data == rearRequest && ecu->Heard(rearRequest) == 2) rearRepeated = true;
+      if (data == rearRequest && !rearWrittenAt) rearWrittenAt = clock.TickCount();
     };
     Pick(doorItem);
     program->PostCommand(Command::ActuatorOn);
     for (int ms = 0; ms < 1000; ms += 10) clock.AdvanceMs(10);
     Pick(rearItem);
     program->PostCommand(Command::ActuatorOn);
-    for (int ms = 0; ms < 12000 && !rearRepeated; ms += 5) clock.AdvanceMs(5);
-    ASSERT_TRUE(rearRepeated) << "the refusal taken as the rear door's" << ecu->Story();
-    // Another key, clicked while the rear door's repeat is in flight, replaces its press.
+    for (int ms = 0; ms < 12000 && !rearWrittenAt; ms += 5) clock.AdvanceMs(5);
+    ASSERT_TRUE(rearWrittenAt.has_value()) << ecu->Story();
+    // The driver's door's refusal comes in the rear door's flight: it may be either's.
+    for (int ms = 0; ms < 1000; ms += 10) clock.AdvanceMs(10);
+    // Another key, clicked while the rear door's exchange is open, replaces its press.
     Pick(signalItem);
     program->PostCommand(Command::ActuatorOn);
     for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
@@ -4970,6 +4995,11 @@ enum class PressedKeys { JanuaryActuators, BodyUnitRoutines, BodyUnitCodesCleare
                          ComfortUnitOptions, ClusterResets };
 
 // The faults of a long run of presses: the adapter, and what the line and the ECU do.
+// The words of a press whose refusal or positive may have been another write's.
+const std::string MayHaveAnsweredAnother =
+    "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
+    "результат: ";
+
 struct FaultMix {
   const char* name;
   AdapterKind adapter;
@@ -5132,6 +5162,8 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     // answer is for).
     std::vector<std::size_t> heardAt = {};
     bool ownWriteCarriedOut = false;
+    // Told that its answer may have been another write's, and so that it may be carried out.
+    bool outcomeLeftOpen = false;
     // That answer read alike for another request heard before it (the other value of the same
     // control, another routine of the same identifier): it names neither, and no late word is owed.
     bool ownAnswerReadsAlike = false;
@@ -5219,13 +5251,19 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   std::size_t toldLateAfterUnanswered = 0;
   // (A press told refused too: the ECU may carry out the repeat after its refusal, slower than
   // the answer time-out.)
+  std::set<std::string> writtenNamings;  // every press the ECU heard
   const auto noteUnanswered = [&](const std::string& tell, const Pending& press) {
     const bool unanswered = tell.starts_with("ЭБУ не ответил на команду");
-    if (!unanswered && !tell.starts_with("ЭБУ отклонил команду")) return;
+    if (!unanswered && !tell.starts_with("ЭБУ отклонил команду") &&
+        !tell.starts_with(MayHaveAnsweredAnother)) {
+      return;
+    }
     if (unanswered) toldUnanswered.push_back(press.request);
     // (Its positive answer may have reached the port already, unread when the words were told:
     // then the words about it are looked at together, and the ECU did carry it out.)
     unansweredPresses.push_back(press);
+    // Words that leave its outcome open are no words the ECU contradicts.
+    unansweredPresses.back().outcomeLeftOpen = tell.starts_with(MayHaveAnsweredAnother);
   };
   ecu->commandHeard = [&](const Bytes& data) {
     // A new write of the same bytes has an answer of its own.
@@ -5265,6 +5303,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
           << "first written long after its press: " << HexBytes(data) << ecu->Story();
     }
     lastWriteAt = clock.TickCount();
+    writtenNamings.insert(pending->naming);
     if (!heldWrite) {
       EXPECT_LE(clock.TickCount() - pending->pressedAt, PressedCommandLifeMs)
           << "written more than 5 s after its press: " << HexBytes(data) << ecu->Story();
@@ -5309,10 +5348,33 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
           !tell.starts_with("Команда не выполнена") && !tell.starts_with("ЭБУ отклонил команду") &&
           !tell.starts_with("Адаптер не ответил,") &&
           !tell.starts_with("Адаптер прервал обмен,") &&
-          !tell.starts_with("Команда выполнена с опозданием")) {
+          !tell.starts_with("Команда выполнена с опозданием") &&
+          !tell.starts_with("Ответ ЭБУ мог относиться")) {
         continue;
       }
       ++told;
+      // Words that leave a written press's outcome open where an answer could not be told apart
+      // from another write's: the pending press, a replaced one, or one written before.
+      if (tell.starts_with(MayHaveAnsweredAnother)) {
+        const std::string naming = tell.substr(MayHaveAnsweredAnother.size());
+        Pending* named = pending && pending->naming == naming ? &*pending : nullptr;
+        // (The one replaced last: a replaced press is told as the next write goes out.)
+        for (auto replacedPress = replacedWritten.rbegin(); replacedPress != replacedWritten.rend();
+             ++replacedPress) {
+          if (named == nullptr && !replacedPress->ended && !replacedPress->carriedOut &&
+              replacedPress->naming == naming) {
+            named = &*replacedPress;
+          }
+        }
+        EXPECT_TRUE(writtenNamings.contains(naming))
+            << "told it may be carried out, never written: " << tell << ecu->Story();
+        if (named != nullptr && !named->carriedOut && !named->ended) {
+          EXPECT_GT(named->writes, 0u) << "told it may be carried out, never written: " << tell;
+          named->ended = true;
+          noteUnanswered(tell, *named);
+        }
+        continue;
+      }
       // Words that say the command may be carried out: the adapter still owed its write's
       // exchange, or cut that exchange short ("STOPPED").
       const std::string owedWords =
@@ -5385,7 +5447,10 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       };
       auto lateAfterUnanswered =
           std::find_if(unansweredPresses.begin(), unansweredPresses.end(),
-                       [&](const Pending& press) { return lateNamed(press) && press.ownWriteCarriedOut; });
+                       [&](const Pending& press) {
+                         return lateNamed(press) && press.ownWriteCarriedOut &&
+                                !press.outcomeLeftOpen && !press.ownAnswerReadsAlike;
+                       });
       if (lateAfterUnanswered == unansweredPresses.end()) {
         lateAfterUnanswered =
             std::find_if(unansweredPresses.begin(), unansweredPresses.end(), lateNamed);
@@ -5477,10 +5542,18 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
         return other != press.request && testing::PositiveAnswerHead(other) == head;
       });
     };
+    // A later write of the same bytes (another press of the key) was heard before the answer
+    // came: the answer reads alike for it, and is taken as its own.
+    const auto laterWriteAlike = [&](const Pending& press) {
+      const std::optional<std::size_t> index = ecu->ArrivedIndex();
+      return index && std::find(ecu->heard.begin() + static_cast<std::ptrdiff_t>(*index) + 1,
+                                ecu->heard.end(), press.request) != ecu->heard.end();
+    };
     const auto noteOwnWrite = [&](Pending& press) {
       if (!ownWrite(press)) return;
       press.ownWriteCarriedOut = true;
-      press.ownAnswerReadsAlike = press.ownAnswerReadsAlike || readsAlike(press);
+      press.ownAnswerReadsAlike =
+          press.ownAnswerReadsAlike || readsAlike(press) || laterWriteAlike(press);
     };
     if (pending) noteOwnWrite(*pending);
     if (pending && !pending->ended && !pending->carriedOut && pending->writes > 0 &&
@@ -5795,7 +5868,10 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   // after its refusal), or that answer read alike for another request written before it.
   std::size_t contradictedByTheEcu = 0;
   for (const Pending& press : unansweredPresses) {
-    if (!press.ownWriteCarriedOut || press.lateTold || press.ownAnswerReadsAlike) continue;
+    if (!press.ownWriteCarriedOut || press.lateTold || press.ownAnswerReadsAlike ||
+        press.outcomeLeftOpen) {
+      continue;
+    }
     ++contradictedByTheEcu;
     ADD_FAILURE() << "told as not carried out, the ECU carried it out and nothing more was told: "
                   << press.naming << " (pressed at " << press.pressedAt << ")";
@@ -6017,7 +6093,9 @@ INSTANTIATE_TEST_SUITE_P(
     FaultMixes, ThousandPresses,
     ::testing::Values(FaultMix{"KLineLostRefusedSilent", AdapterKind::KLine, 0, 0, 250},
                       FaultMix{"KLineNoiseAroundEchoAndAnswer", AdapterKind::KLine, 40, 0, 250},
-                      FaultMix{"KLineLateAnswers", AdapterKind::KLine, 0, 10, 200},
+                      // (A refusal that may be an earlier command's, still owed its answer, has no command written
+                      // again: fewer are carried out by a repeat.)
+                      FaultMix{"KLineLateAnswers", AdapterKind::KLine, 0, 10, 180},
                       FaultMix{"KLineNoiseAndLateAnswers", AdapterKind::KLine, 40, 10, 180},
                       FaultMix{"Elm327LostRefusedSilent", AdapterKind::Elm327, 0, 0, 230},
                       FaultMix{"Elm327NoiseLines", AdapterKind::Elm327, 40, 0, 230},
@@ -6048,7 +6126,7 @@ INSTANTIATE_TEST_SUITE_P(
                                PressedKeys::JanuaryActuators, 10},
                       FaultMix{"Elm327StalledAdapterBodyUnitRoutines", AdapterKind::Elm327, 0, 0,
                                25, 0, PressedKeys::BodyUnitRoutines, 10},
-                      FaultMix{"KLineSecondPressInASilence", AdapterKind::KLine, 0, 0, 200, 0,
+                      FaultMix{"KLineSecondPressInASilence", AdapterKind::KLine, 0, 0, 180, 0,
                                PressedKeys::JanuaryActuators, 0, 60},
                       FaultMix{"Elm327SecondPressInASilence", AdapterKind::Elm327, 0, 0, 190, 0,
                                PressedKeys::JanuaryActuators, 0, 60},
@@ -6161,6 +6239,268 @@ TEST_F(PressedCommandTest, APressIntoASilenceIsToldOnceWhateverWasPressedBefore)
         EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{told}) << ecu->Story();
         EXPECT_EQ(ecu->Heard(indicator), written) << ecu->Story();
       }
+      EndCase();
+    }
+  }
+}
+
+// Presses of the body unit 140's keys while its answers come late or are lost, each case on the
+// adapters it reaches; the ECU's answers are built from the decoder that reads them.
+class SlowOrMissedAnswers : public PressedCommandTest {
+ protected:
+  static constexpr const char* DoorItem = "Управление моторедуктором двери водителя (открыть)";
+  static constexpr const char* RearItem = "Управление моторедуктором задней двери (открыть)";
+  static constexpr const char* SignalItem = "Указатель поворотов правого борта";
+  static constexpr const char* LeftSignalItem = "Указатель поворотов левого борта";
+  const Bytes doorRequest = {0x31, 0x10, 0x11, 0x00, 0x20};
+  const Bytes rearRequest = {0x31, 0x10, 0x18, 0x00, 0x20};
+  const Bytes signalRequest = {0x31, 0x10, 0x40, 0x00, 0x20};
+  const Bytes leftSignalRequest = {0x31, 0x10, 0x30, 0x00, 0x20};
+  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+
+  // What was told of the item.
+  std::vector<std::string> ToldOf(const std::string& item) const {
+    std::vector<std::string> told;
+    for (const std::string& text : shown.errors) {
+      if (text.find(item) != std::string::npos) told.push_back(text);
+    }
+    return told;
+  }
+  static std::string Maybe(const std::string& item) {
+    return "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
+           "результат: " + item + " (Включить устройство)";
+  }
+  // The messages reach the port in one read, as the adapter passes them on.
+  void DeliverInOneRead(AdapterKind adapter, const std::vector<Bytes>& messages) {
+    std::string text;
+    Bytes frames;
+    for (const Bytes& message : messages) {
+      if (adapter == AdapterKind::Pln) {
+        text += "PD:" + HexByte(static_cast<std::uint8_t>(message.size())) + ":" +
+                HexBytes(message) + "\r";
+      } else if (adapter == AdapterKind::Elm327) {
+        text += HexBytes(message) + "\r";
+      } else {
+        const Bytes frame = BuildKLineFrame(message, 0xF1, GetEcuKLineAddress(140), false);
+        frames.insert(frames.end(), frame.begin(), frame.end());
+      }
+    }
+    if (adapter == AdapterKind::Elm327) text += "\r>";
+    if (adapter == AdapterKind::KLine) {
+      port->Receive(frames);
+    } else {
+      port->ReceiveText(text);
+    }
+  }
+  // Time runs in steps of `stepMs` until `done` holds, `limitMs` at the most.
+  void RunUntil(const std::function<bool()>& done, int limitMs, int stepMs = 5) {
+    for (int ms = 0; ms < limitMs && !done(); ms += stepMs) clock.AdvanceMs(stepMs);
+  }
+};
+
+// The driver's door's write goes unanswered; in the 200 ms wait of its repeat three lines reach
+// the port in one read: the communication start's late answer, the block poll's late refusal and
+// the door's own positive answer. Every one of them is acted on before the repeat: the door is
+// carried out by its own answer and never written again (the motor would run twice), and nothing
+// is told of it.
+TEST_F(SlowOrMissedAnswers, EveryLineReadInARepeatsWaitIsActedOnBeforeTheRepeat) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    PollTheBodyUnitsSequence(adapter, 1500);
+    if (HasFatalFailure()) return;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (data == doorRequest && ecu->Heard(doorRequest) == 1) ecu->commandAnswersToLose = 1;
+    };
+    Pick(DoorItem);
+    program->PostCommand(Command::ActuatorOn);
+    RunUntil([&] { return ecu->Heard(doorRequest) == 1; }, 3000);
+    ASSERT_EQ(ecu->Heard(doorRequest), 1u) << ecu->Story();
+    // The door's answer time-out: its repeat waits its send wait.
+    RunUntil([&] { return CommandDue(); }, 6000, 1);
+    ASSERT_TRUE(CommandDue()) << ecu->Story();
+    clock.AdvanceMs(100);
+    DeliverInOneRead(adapter, {{0xC1, 0xEF, 0x8F},
+                               {0x7F, 0x21, 0x22},
+                               testing::CommandAnswer(140, doorRequest)});
+    RunUntil([] { return false; }, 8000, 10);
+    EXPECT_EQ(ecu->Heard(doorRequest), 1u) << "written again after its own positive" << ecu->Story();
+    EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{}) << ecu->Story();
+    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr);
+    ecu->requestHeard = nullptr;
+    EndCase();
+  }
+}
+
+// Through the PLN adapter, every door answered late: the driver's door (A) is written, and its
+// answer is lost to the line; the rear door (B), clicked before A's answer time-out, is written at
+// it. A's refusal 7F 31 22 comes 0.05 s into B's flight, or 35 ms before B's write (read in the
+// wait before it); B's own positive 3.24 s after its write. A refusal that may be A's never has B
+// written again (B's door would run twice): B ends by its own answer or its time, its outcome left
+// open. With and without a click of A's key again while B's exchange is open, the ECU refusing
+// every write of the driver's door: that door is never told carried out.
+TEST_F(SlowOrMissedAnswers, ARefusalThatMayBeAnotherDoorsWritesNoDoorAgain) {
+  enum class Refusal { IntoBsFlight, BeforeBsWrite };
+  for (const Refusal refusal : {Refusal::IntoBsFlight, Refusal::BeforeBsWrite}) {
+    for (const bool clickAAgain : {false, true}) {
+      SCOPED_TRACE(std::string(refusal == Refusal::IntoBsFlight ? "0.05 s into B's flight"
+                                                                : "35 ms before B's write") +
+                   (clickAAgain ? ", A clicked again" : ""));
+      PollTheBodyUnitsSequence(AdapterKind::Pln, 1500);
+      if (HasFatalFailure()) return;
+      std::optional<std::uint32_t> rearWrittenAt;
+      ecu->requestHeard = [&](const Bytes& data) {
+        if (data == doorRequest && ecu->Heard(doorRequest) == 1) {
+          ecu->commandAnswersToLose = 1;  // delivered below, at the moment the case needs
+        } else if (data == doorRequest) {
+          ecu->commandsToRefuse = 1;
+          ecu->answerDelays[doorRequest] = 3240;
+        }
+        if (data == rearRequest && !rearWrittenAt) rearWrittenAt = clock.TickCount();
+      };
+      ecu->answerDelays[rearRequest] = 3240;
+      Pick(DoorItem);
+      program->PostCommand(Command::ActuatorOn);
+      RunUntil([&] { return ecu->Heard(doorRequest) == 1; }, 3000);
+      ASSERT_EQ(ecu->Heard(doorRequest), 1u) << ecu->Story();
+      clock.AdvanceMs(1000);
+      Pick(RearItem);
+      program->PostCommand(Command::ActuatorOn);
+      if (refusal == Refusal::BeforeBsWrite) {
+        // A's answer time-out: B waits its send wait of 200 ms.
+        RunUntil([&] { return CommandDue(); }, 4000, 1);
+        ASSERT_TRUE(CommandDue()) << ecu->Story();
+        clock.AdvanceMs(165);
+        ASSERT_FALSE(rearWrittenAt.has_value()) << ecu->Story();
+        ecu->DeliverMessage({0x7F, 0x31, 0x22});
+      }
+      RunUntil([&] { return rearWrittenAt.has_value(); }, 4000, 1);
+      ASSERT_TRUE(rearWrittenAt.has_value()) << ecu->Story();
+      if (refusal == Refusal::IntoBsFlight) {
+        clock.AdvanceMs(50);
+        ecu->DeliverMessage({0x7F, 0x31, 0x22});
+      }
+      if (clickAAgain) {
+        clock.AdvanceMs(1500);
+        Pick(DoorItem);
+        program->PostCommand(Command::ActuatorOn);
+      }
+      RunUntil([] { return false; }, 15000, 10);
+      if (refusal == Refusal::IntoBsFlight) {
+        EXPECT_EQ(ecu->Heard(rearRequest), 1u) << "written again for A's refusal" << ecu->Story();
+        for (const std::string& text : ToldOf(RearItem)) {
+          EXPECT_FALSE(text.starts_with("ЭБУ отклонил команду")) << text << ecu->Story();
+        }
+      }
+      for (const std::string& text : ToldOf(DoorItem)) {
+        EXPECT_FALSE(text.starts_with("Команда выполнена с опозданием")) << text << ecu->Story();
+      }
+      ecu->requestHeard = nullptr;
+      EndCase();
+    }
+  }
+}
+
+// The ECU misses the sequence's poll of routine 10; the right turn signal (A), clicked just before
+// that poll's answer time-out, is written in its repeat slot and answered 20 ms after its write.
+// The ECU speaks: the status bar says so at once, and the left signal (B), clicked 0.5 s later, is
+// written after A and carried out, never turned away "нет ответа от ЭБУ".
+TEST_F(SlowOrMissedAnswers, AfterAMissedPollTheSilenceEndsWithTheEcusNextMessage) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    PollTheBodyUnitsSequence(adapter, 1500);
+    if (HasFatalFailure()) return;
+    std::optional<std::uint32_t> pollWrittenAt;
+    std::optional<std::uint32_t> signalAnsweredAt;
+    std::size_t leftCarriedOut = 0;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (data == routinePoll && !pollWrittenAt) {
+        pollWrittenAt = clock.TickCount();
+        ecu->commandAnswersToLose = 1;  // (the routine counts among the steered ECU's commands)
+      }
+    };
+    ecu->answerArrived = [&](const Bytes& request, bool) {
+      if (request == signalRequest && !signalAnsweredAt) signalAnsweredAt = clock.TickCount();
+    };
+    ecu->carriedOut = [&](const Bytes& data) { leftCarriedOut += data == leftSignalRequest; };
+    ecu->answerDelays[signalRequest] = 20;
+    RunUntil([&] { return pollWrittenAt.has_value(); }, 6000);
+    ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
+    clock.AdvanceMs(2900);
+    Pick(SignalItem);
+    program->PostCommand(Command::ActuatorOn);
+    RunUntil([&] { return signalAnsweredAt.has_value(); }, 3500, 1);
+    ASSERT_TRUE(signalAnsweredAt.has_value()) << ecu->Story();
+    clock.AdvanceMs(1);
+    EXPECT_EQ(shown.linkStatus, "Связь с ЭБУ установлена") << ecu->Story();
+    clock.AdvanceMs(500);
+    EXPECT_EQ(shown.linkStatus, "Связь с ЭБУ установлена") << ecu->Story();
+    Pick(LeftSignalItem);
+    program->PostCommand(Command::ActuatorOn);
+    RunUntil([] { return false; }, 8000, 10);
+    EXPECT_EQ(ecu->Heard(leftSignalRequest), 1u) << ecu->Story();
+    EXPECT_EQ(leftCarriedOut, 1u) << ecu->Story();
+    EXPECT_EQ(ToldOf(LeftSignalItem), std::vector<std::string>{}) << ecu->Story();
+    EXPECT_EQ(ecu->Heard(signalRequest), 1u) << ecu->Story();
+    ecu->requestHeard = nullptr;
+    ecu->answerArrived = nullptr;
+    ecu->carriedOut = nullptr;
+    EndCase();
+  }
+}
+
+// Where the answers, their order and their time tell whose a positive is, no "мог относиться":
+// - the ECU misses the poll of routine 10; the driver's door, clicked just before that poll's
+//   time-out, is written in its repeat slot and refused, and its repeat answered 1.5 s later: the
+//   refusal taken for the door came after the poll's write in the order asked, so the positive
+//   can no longer be the poll's;
+// - the ECU misses that poll, then answers its next two writes 20 ms after each, in their place;
+//   then the right turn signal, answered 20 ms after its write: the missed write is owed nothing.
+TEST_F(SlowOrMissedAnswers, APositiveTheOrderAskedTellsIsOwnIsNotHedged) {
+  enum class Then { DoorRefusedThenAnswered, TwoPollsAnsweredThenTheSignal };
+  for (const Then then : {Then::DoorRefusedThenAnswered, Then::TwoPollsAnsweredThenTheSignal}) {
+    for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) +
+                   (then == Then::DoorRefusedThenAnswered ? ", the door refused, then answered"
+                                                          : ", two polls answered in place"));
+      PollTheBodyUnitsSequence(adapter, 1500);
+      if (HasFatalFailure()) return;
+      const bool door = then == Then::DoorRefusedThenAnswered;
+      const std::string item = door ? DoorItem : SignalItem;
+      const Bytes& request = door ? doorRequest : signalRequest;
+      std::optional<std::uint32_t> pollWrittenAt;
+      ecu->requestHeard = [&](const Bytes& data) {
+        if (data == routinePoll && !pollWrittenAt) {
+          pollWrittenAt = clock.TickCount();
+          ecu->commandAnswersToLose = 1;  // (the routine counts among the steered ECU's commands)
+        } else if (data == routinePoll) {
+          ecu->answerDelays[routinePoll] = 20;
+        }
+        if (data == doorRequest && ecu->Heard(doorRequest) == 1) {
+          ecu->commandsToRefuse = 1;
+          ecu->answerDelays[doorRequest] = 25;
+        } else if (data == doorRequest) {
+          ecu->answerDelays[doorRequest] = 1500;
+        }
+      };
+      ecu->answerDelays[signalRequest] = 20;
+      RunUntil([&] { return pollWrittenAt.has_value(); }, 6000);
+      ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
+      if (door) {
+        clock.AdvanceMs(2900);
+      } else {
+        // The poll's repeat and its next write in the sequence, each answered in its place.
+        const std::size_t missed = ecu->Heard(routinePoll);
+        RunUntil([&] { return ecu->Heard(routinePoll) == missed + 2; }, 12000);
+        ASSERT_EQ(ecu->Heard(routinePoll), missed + 2) << ecu->Story();
+        clock.AdvanceMs(300);
+      }
+      Pick(item);
+      program->PostCommand(Command::ActuatorOn);
+      RunUntil([] { return false; }, 9000, 10);
+      EXPECT_EQ(ecu->Heard(request), door ? 2u : 1u) << ecu->Story();
+      EXPECT_EQ(ToldOf(item), std::vector<std::string>{}) << ecu->Story();
+      EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << ecu->Story();
+      ecu->requestHeard = nullptr;
       EndCase();
     }
   }
