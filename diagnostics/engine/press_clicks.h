@@ -15,7 +15,10 @@ namespace kovir {
 // write and answer included, so that a double click never runs a door motor twice. Once the
 // first click's press has ended (carried out, or told not carried out: never written into a
 // silence, unanswered, refused, replaced) and the interval is over, the next click of the key is
-// a press of its own, written or told by its own end, however the one before it ended.
+// a press of its own, written or told by its own end, however the one before it ended. The
+// interval is measured between the clicks' own input events where both carry their time stamp
+// (a program busy for a second comes to a double click's second click long after the user made
+// it), else between the moments the engine took them.
 class PressClicks {
  public:
   // Where the press of the last click stands, as the engine knows it.
@@ -27,10 +30,10 @@ class PressClicks {
 
   void SetDoubleClickInterval(std::uint32_t ms) { doubleClickMs_ = ms; }
 
-  // A click of a command key (its moment `pressedAtMs` set): the same press as the last click's
-  // (nothing changes, and nothing is to be taken or told for it), or a press of its own, numbered
-  // in `command.click` and the last click from now on. `last` says where the last click's press
-  // stands (LastPressOf).
+  // A click of a command key (its moment `pressedAtMs` set, and `clickedAtEventMs` where an
+  // input event made it): the same press as the last click's (nothing changes, and nothing is to
+  // be taken or told for it), or a press of its own, numbered in `command.click` and the last
+  // click from now on. `last` says where the last click's press stands (LastPressOf).
   bool Clicked(PressedCommand& command, LastPress last);
   // Where the last click's press stands, from the pending press of the session (nothing: none).
   LastPress LastPressOf(const PressedCommand* pending) const;
@@ -49,6 +52,9 @@ class PressClicks {
   std::uint64_t Count() const { return clicks_; }
 
  private:
+  // Whether `command` was clicked within the double-click interval of the last click.
+  bool WithinDoubleClick(const PressedCommand& command) const;
+
   std::optional<PressedCommand> last_;
   std::uint32_t doubleClickMs_ = DefaultDoubleClickMs;
   std::uint64_t clicks_ = 0;

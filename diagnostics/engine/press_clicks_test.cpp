@@ -30,6 +30,12 @@ PressedCommand DoorClicked(std::uint32_t atMs) {
              atMs);
 }
 
+// The click made by an input event with this time stamp, on the desktop's event clock.
+PressedCommand MadeByEventAt(PressedCommand command, std::uint32_t eventMs) {
+  command.clickedAtEventMs = eventMs;
+  return command;
+}
+
 // Clicks of one key (and of others) across silences, answers and ends: each click with where
 // the press of the click before it stands, and whether it is a press of its own.
 TEST(PressClicks, AClickIsAPressOfItsOwnOnceThePressBeforeHasEndedAndTheIntervalIsOver) {
@@ -69,6 +75,27 @@ TEST(PressClicks, AClickIsAPressOfItsOwnOnceThePressBeforeHasEndedAndTheInterval
         {IndicatorClicked(10200), Last::UnderWay, true}}},
       {"a panel clicked between two clicks of one key",
        {{IndicatorClicked(10000), Last::Ended, true}, {IndicatorClicked(10100), Last::Ended, true, true}}},
+      {"a double click the busy program came to 0.6 s apart is one press by its events 0.3 s apart",
+       {{MadeByEventAt(DoorClicked(10000), 50000), Last::Ended, true},
+        {MadeByEventAt(DoorClicked(10600), 50300), Last::Ended, false}}},
+      {"clicks 0.6 s apart the busy program came to 0.3 s apart are two presses once the first ended",
+       {{MadeByEventAt(DoorClicked(10000), 50000), Last::Ended, true},
+        {MadeByEventAt(DoorClicked(10300), 50600), Last::Ended, true}}},
+      {"clicks no event made are judged by the moments the engine took them",
+       {{DoorClicked(10000), Last::Ended, true},
+        {DoorClicked(10300), Last::Ended, false},
+        {DoorClicked(10750), Last::Ended, true}}},
+      {"only one of two clicks made by an event: judged by the moments the engine took them",
+       {{MadeByEventAt(DoorClicked(10000), 50000), Last::Ended, true},
+        {DoorClicked(10300), Last::Ended, false},
+        {DoorClicked(10750), Last::Ended, true},
+        {MadeByEventAt(DoorClicked(11050), 90000), Last::Ended, false}}},
+      {"a double click across the wrap of the event clock is one press",
+       {{MadeByEventAt(DoorClicked(10000), 0xFFFFFF00), Last::Ended, true},
+        {MadeByEventAt(DoorClicked(10600), 0x0000002C), Last::Ended, false}}},
+      {"two clicks 0.6 s apart across the wrap of the event clock are two presses",
+       {{MadeByEventAt(DoorClicked(10000), 0xFFFFFF00), Last::Ended, true},
+        {MadeByEventAt(DoorClicked(10300), 0x00000158), Last::Ended, true}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,6 +29,10 @@ struct PressedCommand {
   // once it was taken up), and whether the ECU's "response pending" to the request before it
   // held it back.
   std::uint32_t pressedAtMs = 0;
+  // The time stamp of the input event that made the click (the mouse or key release), on the
+  // desktop's event clock, not the engine's: a busy program may come to two clicks further apart
+  // than the user made them. Nothing when no event of the user made it.
+  std::optional<std::uint32_t> clickedAtEventMs;
   bool written = false;
   // How often it has been written: a write of it after the first is a repeat, and an earlier
   // write may still have its answer to come.

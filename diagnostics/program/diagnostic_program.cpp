@@ -494,7 +494,8 @@ void DiagnosticProgram::TellReadingThePolling() {
 
 void DiagnosticProgram::StartOrStop() { engine_->StartOrStop(); }
 
-void DiagnosticProgram::PostCommand(std::uint8_t command) {
+void DiagnosticProgram::PostCommand(std::uint8_t command,
+                                    std::optional<std::uint32_t> clickedAtEventMs) {
   // "СБРОС" before the visit's codes are listed is no press: its key is not available then.
   if (command == Command::ClearCodes && !KeyWritesForTheChoice(command)) return;
   if (!IsPressedCommandCode(command)) {
@@ -512,6 +513,7 @@ void DiagnosticProgram::PostCommand(std::uint8_t command) {
     return;
   }
   if (pressed) {
+    pressed->clickedAtEventMs = clickedAtEventMs;
     engine_->PostCommand(std::move(*pressed));
   } else {
     // A key without a request for the chosen item posts its code alone, which replaces the
@@ -534,9 +536,13 @@ bool DiagnosticProgram::KeyWritesForTheChoice(std::uint8_t command) const {
 
 void DiagnosticProgram::UserMessageClosed() { engine_->UserMessageClosed(); }
 
-void DiagnosticProgram::SetActuator() { PostCommand(Command::ActuatorSet); }
+void DiagnosticProgram::SetActuator(std::optional<std::uint32_t> clickedAtEventMs) {
+  PostCommand(Command::ActuatorSet, clickedAtEventMs);
+}
 
-void DiagnosticProgram::WriteConfiguration() { PostCommand(Command::ConfigurationWrite); }
+void DiagnosticProgram::WriteConfiguration(std::optional<std::uint32_t> clickedAtEventMs) {
+  PostCommand(Command::ConfigurationWrite, clickedAtEventMs);
+}
 
 void DiagnosticProgram::EnableLog() { log_->SetEnabled(true); }
 

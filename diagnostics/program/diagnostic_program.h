@@ -175,8 +175,10 @@ class DiagnosticProgram final {
   // their panel shows at the press (its request, item and value; a value that does not fit is
   // refused with its reason shown, and nothing is posted; a key without a request for the item
   // posts its code alone, which ends at the next answer); the other codes are posted as they
-  // are.
-  void PostCommand(std::uint8_t command);
+  // are. `clickedAtEventMs`: the time stamp of the input event that made the key's click (the
+  // desktop's), by which a double click is judged; nothing for a click no event made.
+  void PostCommand(std::uint8_t command,
+                   std::optional<std::uint32_t> clickedAtEventMs = std::nullopt);
   // Whether the actuator or configuration key of this command writes anything for what its panel
   // has chosen (the actuator, the configuration option): a key that would write nothing is
   // disabled while so. "СБРОС" of the trouble codes is available only once the codes panel's
@@ -187,8 +189,8 @@ class DiagnosticProgram final {
   void UserMessageClosed();
   // The chosen actuator set to the typed value, the chosen configuration option written: the
   // keys of PostCommand.
-  void SetActuator();
-  void WriteConfiguration();
+  void SetActuator(std::optional<std::uint32_t> clickedAtEventMs = std::nullopt);
+  void WriteConfiguration(std::optional<std::uint32_t> clickedAtEventMs = std::nullopt);
   // "Настройка" > "Выбор адаптера" OK: the choice stored (Files()) and in force, the next
   // session logged again, and the window told to close the refusals of the port it replaces
   // (ProgramObserver::ClosePortRefusals). Returns why it could not be stored (nothing is then

@@ -25,11 +25,11 @@ ActuatorPanel::ActuatorPanel(DiagnosticProgram& program, QWidget* parent)
   Label_IO->setObjectName("Label_IO");
   IO_Value = new QLineEdit(this);
   IO_Value->setObjectName("IO_Value");
-  Key_IO_On = NamedButton("Key_IO_On", "Включить устройство", this);
-  Key_IO_Off = NamedButton("Key_IO_Off", "Выключить устройство", this);
-  Key_IO_Return = NamedButton("Key_IO_Return", "Вернуть управление ЭБУ", this);
-  Key_IO_Set = NamedButton("Key_IO_Set", "Установить значение", this);
-  Key_IO_TValue = NamedButton("Key_IO_TValue", "Запрос текущего состояния", this);
+  Key_IO_On = new CommandKey("Key_IO_On", "Включить устройство", this);
+  Key_IO_Off = new CommandKey("Key_IO_Off", "Выключить устройство", this);
+  Key_IO_Return = new CommandKey("Key_IO_Return", "Вернуть управление ЭБУ", this);
+  Key_IO_Set = new CommandKey("Key_IO_Set", "Установить значение", this);
+  Key_IO_TValue = new CommandKey("Key_IO_TValue", "Запрос текущего состояния", this);
   io->addWidget(Label_IOn, 0, 0, 1, 2);
   io->addWidget(ComboBox2, 1, 0, 1, 2);
   io->addWidget(Label_IO, 2, 0);
@@ -53,12 +53,22 @@ ActuatorPanel::ActuatorPanel(DiagnosticProgram& program, QWidget* parent)
   connect(IO_Value, &QLineEdit::textChanged, this, chooseActuator);
 }
 
-void ActuatorPanel::Key_IO_OnClick() { program_.PostCommand(Command::ActuatorOn); }
-void ActuatorPanel::Key_IO_OffClick() { program_.PostCommand(Command::ActuatorOff); }
-void ActuatorPanel::Key_IO_ReturnClick() { program_.PostCommand(Command::ActuatorReturn); }
-void ActuatorPanel::Key_IO_TValueClick() { program_.PostCommand(Command::ActuatorQuery); }
+// Each key's command carries the time stamp of the click's event, by which a double click is one
+// press.
+void ActuatorPanel::Key_IO_OnClick() {
+  program_.PostCommand(Command::ActuatorOn, Key_IO_On->ClickEventMs());
+}
+void ActuatorPanel::Key_IO_OffClick() {
+  program_.PostCommand(Command::ActuatorOff, Key_IO_Off->ClickEventMs());
+}
+void ActuatorPanel::Key_IO_ReturnClick() {
+  program_.PostCommand(Command::ActuatorReturn, Key_IO_Return->ClickEventMs());
+}
+void ActuatorPanel::Key_IO_TValueClick() {
+  program_.PostCommand(Command::ActuatorQuery, Key_IO_TValue->ClickEventMs());
+}
 
-void ActuatorPanel::Key_IO_SetClick() { program_.SetActuator(); }
+void ActuatorPanel::Key_IO_SetClick() { program_.SetActuator(Key_IO_Set->ClickEventMs()); }
 
 void ActuatorPanel::ApplyProfile(const EcuModeProfile& profile) {
   const ActuatorControls controls = profile.actuatorControls;

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "diagnostics/engine/ecu_modes.h"
+#include "diagnostics/ui/command_key.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace kovir {
 class DiagnosticProgram;
@@ -42,11 +42,11 @@ class ActuatorPanel : public QGroupBox {
   QLabel* Label_IOn = nullptr;
   QLabel* Label_IO = nullptr;
   QLineEdit* IO_Value = nullptr;
-  QPushButton* Key_IO_On = nullptr;
-  QPushButton* Key_IO_Off = nullptr;
-  QPushButton* Key_IO_Return = nullptr;
-  QPushButton* Key_IO_Set = nullptr;
-  QPushButton* Key_IO_TValue = nullptr;
+  CommandKey* Key_IO_On = nullptr;
+  CommandKey* Key_IO_Off = nullptr;
+  CommandKey* Key_IO_Return = nullptr;
+  CommandKey* Key_IO_Set = nullptr;
+  CommandKey* Key_IO_TValue = nullptr;
 
  private:
   DiagnosticProgram& program_;

@@ -59,8 +59,8 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, QWidget* pare
   ComboBox4 = new QComboBox(GroupBox_Param);
   ComboBox4->setObjectName("ComboBox4");
   ComboBox4->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  btn_get_value = NamedButton("btn_get_value", "Узнать значение", GroupBox_Param);
-  btn_set_value = NamedButton("btn_set_value", "Установить значение", GroupBox_Param);
+  btn_get_value = new CommandKey("btn_get_value", "Узнать значение", GroupBox_Param);
+  btn_set_value = new CommandKey("btn_set_value", "Установить значение", GroupBox_Param);
   ConfigurationOptionCaption = new QLabel(Utf8("Параметр конфигурации"), GroupBox_Param);
   ConfigurationOptionCaption->setObjectName("ConfigurationOptionCaption");
   Label34 = new QLabel(GroupBox_Param);
@@ -90,9 +90,9 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, QWidget* pare
   param->addWidget(Label34);
   GroupBox2 = new QGroupBox(Utf8("Сброс"), this);
   GroupBox2->setObjectName("GroupBox2");
-  btn_soft_reset = NamedButton("btn_soft_reset", "SOFT RESET", GroupBox2);
-  btn_hard_reset = NamedButton("btn_hard_reset", "HARD RESET", GroupBox2);
-  btn_learning = NamedButton("btn_learning", "СБРОС С ОБУЧЕНИЕМ", GroupBox2);
+  btn_soft_reset = new CommandKey("btn_soft_reset", "SOFT RESET", GroupBox2);
+  btn_hard_reset = new CommandKey("btn_hard_reset", "HARD RESET", GroupBox2);
+  btn_learning = new CommandKey("btn_learning", "СБРОС С ОБУЧЕНИЕМ", GroupBox2);
   GroupBox2->setLayout(NaturalWidthRow({btn_soft_reset, btn_hard_reset, btn_learning}));
   layout->addWidget(GroupBox_Param);
   layout->addWidget(GroupBox2);
@@ -122,13 +122,25 @@ ConfigurationPanel::ConfigurationPanel(DiagnosticProgram& program, QWidget* pare
   connect(btn_learning, &QPushButton::clicked, this, &ConfigurationPanel::btn_learningClick);
 }
 
-void ConfigurationPanel::btn_get_valueClick() { program_.PostCommand(Command::ConfigurationRead); }
+// Each key's command carries the time stamp of the click's event, by which a double click is one
+// press.
+void ConfigurationPanel::btn_get_valueClick() {
+  program_.PostCommand(Command::ConfigurationRead, btn_get_value->ClickEventMs());
+}
 
-void ConfigurationPanel::btn_set_valueClick() { program_.WriteConfiguration(); }
+void ConfigurationPanel::btn_set_valueClick() {
+  program_.WriteConfiguration(btn_set_value->ClickEventMs());
+}
 
-void ConfigurationPanel::btn_soft_resetClick() { program_.PostCommand(Command::SoftReset); }
-void ConfigurationPanel::btn_hard_resetClick() { program_.PostCommand(Command::HardReset); }
-void ConfigurationPanel::btn_learningClick() { program_.PostCommand(Command::ResetWithLearning); }
+void ConfigurationPanel::btn_soft_resetClick() {
+  program_.PostCommand(Command::SoftReset, btn_soft_reset->ClickEventMs());
+}
+void ConfigurationPanel::btn_hard_resetClick() {
+  program_.PostCommand(Command::HardReset, btn_hard_reset->ClickEventMs());
+}
+void ConfigurationPanel::btn_learningClick() {
+  program_.PostCommand(Command::ResetWithLearning, btn_learning->ClickEventMs());
+}
 
 void ConfigurationPanel::ApplyProfile(const EcuModeProfile& profile) {
   GroupBox_Param->setVisible(profile.configurationVisible);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "diagnostics/program/diagnostic_program.h"
+#include "diagnostics/ui/command_key.h"
 #include "diagnostics/views/configuration_options.h"
 #include "platform/timers.h"
 
@@ -11,7 +12,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace kovir::diagnostics {
@@ -52,13 +52,13 @@ class ConfigurationPanel : public QWidget {
   QRadioButton* RadioButton1 = nullptr;
   QRadioButton* RadioButton2 = nullptr;
   QComboBox* ComboBox4 = nullptr;
-  QPushButton* btn_get_value = nullptr;
-  QPushButton* btn_set_value = nullptr;
+  CommandKey* btn_get_value = nullptr;
+  CommandKey* btn_set_value = nullptr;
   QLabel* Label34 = nullptr;
   QGroupBox* GroupBox2 = nullptr;
-  QPushButton* btn_soft_reset = nullptr;
-  QPushButton* btn_hard_reset = nullptr;
-  QPushButton* btn_learning = nullptr;
+  CommandKey* btn_soft_reset = nullptr;
+  CommandKey* btn_hard_reset = nullptr;
+  CommandKey* btn_learning = nullptr;
 
  private:
   PresentationCycle::Outcome ReadBackSection();

@@ -521,7 +521,7 @@ class ResetConfirmationWindow : public ConfigurationPanelWindow {
 // is closed the session polls again, and the same click carries the reset out once.
 TEST_F(ResetConfirmationWindow, BoxIsModalSoNoKeyIsPressedUntilItIsClosed) {
   struct ResetKey {
-    QPushButton* ConfigurationPanel::*key;
+    CommandKey* ConfigurationPanel::*key;
     std::string_view request;
   };
   const ResetKey resetKeys[] = {{&ConfigurationPanel::btn_soft_reset, "1101"},

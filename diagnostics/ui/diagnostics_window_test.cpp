@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QGuiApplication>
 #include <QImage>
@@ -893,6 +894,63 @@ TEST_F(DiagnosticsMainWindow, AnAnswerLatePastTheRepeatLeavesTheSessionInStep) {
       << "started within 4 s";
   form1.ToolButton3Click();
   session.AdvanceUntil([&] { return !form1.Program().Engine().Stopping(); }, 4000);
+}
+
+// A click of `key` as the desktop hands it over: its press and its release, the release stamped
+// `releasedAtMs` on the desktop's event clock.
+void ClickMadeAt(QPushButton* key, std::uint32_t releasedAtMs) {
+  const QPointF inside = QRectF(key->rect()).center();
+  QMouseEvent press(QEvent::MouseButtonPress, inside, key->mapToGlobal(inside), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  press.setTimestamp(releasedAtMs - 80);
+  QApplication::sendEvent(key, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, inside, key->mapToGlobal(inside), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  release.setTimestamp(releasedAtMs);
+  QApplication::sendEvent(key, &release);
+}
+
+// The fan relay's key double-clicked on a busy machine: the user makes the two clicks 0.3 s apart,
+// within the desktop's double-click interval (0.4 s), but the program comes to the second 0.6 s
+// after the first, by which time the ECU has carried out the first. One press: the relay's request
+// is written once.
+TEST_F(DiagnosticsMainWindow, ADoubleClickTheProgramComesToLateSwitchesTheActuatorOnce) {
+  WriteDataFiles(100, 3, "2101");
+  SimulatedEcuSession session(home, SimulatedEcuSession::DefaultScript() +
+                                        "30 0A 06 01 = 70 0A 06\n");
+  DiagnosticsWindowOptions options = Options();
+  options.doubleClickMs = 400;  // the desktop's
+  session.Attach(options);
+  WindowWithProgram form1(std::move(options));
+  ASSERT_TRUE(ShowActiveAtSize(form1, QSize(1024, 768)));
+  form1.modeMenu_->Key_ReadParametrsClick();
+  ASSERT_TRUE(session.StartUntilFirstAnswer(form1));
+  ActuatorPanel& panel = *form1.parameterChoice_->GroupBox_IO;
+  panel.ComboBox2->setCurrentText(QStringLiteral("Управление реле вентилятора"));
+  ASSERT_TRUE(panel.Key_IO_On->isEnabled());
+  int clicks = 0;
+  QObject::connect(panel.Key_IO_On, &QPushButton::clicked, [&] { ++clicks; });
+  const auto written = [&](const std::string& request) {
+    const std::vector<std::string> lines = ExchangeLogLines(home / "LOG");
+    return std::count(lines.begin(), lines.end(), " ->- " + request);
+  };
+  const SessionEngine& engine = form1.Program().Engine();
+
+  ClickMadeAt(panel.Key_IO_On, 1'000'000);
+  // The event loop stalls: the engine's clock moves 0.6 s on before the second click is handled.
+  const std::uint32_t firstTakenAt = session.NowMs();
+  session.AdvanceUntil([&] { return session.NowMs() - firstTakenAt >= 600; }, 600);
+  ASSERT_EQ(written("30 0A 06 01"), 1) << "the first click's request went out";
+  const PressedCommand* pending = engine.State().PendingPress();
+  ASSERT_TRUE(pending == nullptr || pending->answered) << "and the ECU carried it out";
+
+  ClickMadeAt(panel.Key_IO_On, 1'000'300);
+  EXPECT_EQ(clicks, 2);
+  // Two polls after the second click: a press of its own would have gone out before them.
+  const auto pollsBefore = written("2101");
+  EXPECT_TRUE(session.AdvanceUntil([&] { return written("2101") >= pollsBefore + 2; }, 3000));
+  EXPECT_EQ(written("30 0A 06 01"), 1) << "the double click is one press";
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 // A start pressed with Ctrl+N while the stopped session's port closes (3 s), this long after the

@@ -16,7 +16,7 @@ TroubleCodesPanel::TroubleCodesPanel(DiagnosticProgram& program, QWidget* parent
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setReadOnly(true);
-  Key_Clear_Errors = NamedButton("Key_Clear_Errors", "СБРОС", this);
+  Key_Clear_Errors = new CommandKey("Key_Clear_Errors", "СБРОС", this);
   layout->addWidget(Memo1, 1);
   layout->addWidget(Key_Clear_Errors, 0, Qt::AlignRight);
   connect(Key_Clear_Errors, &QPushButton::clicked, this,
@@ -24,7 +24,11 @@ TroubleCodesPanel::TroubleCodesPanel(DiagnosticProgram& program, QWidget* parent
   EnableKeysThatWrite(program_, {{Key_Clear_Errors, Command::ClearCodes}});
 }
 
-void TroubleCodesPanel::Key_Clear_ErrorsClick() { program_.PostCommand(Command::ClearCodes); }
+// The key's command carries the time stamp of the click's event, by which a double click is one
+// press.
+void TroubleCodesPanel::Key_Clear_ErrorsClick() {
+  program_.PostCommand(Command::ClearCodes, Key_Clear_Errors->ClickEventMs());
+}
 
 void TroubleCodesPanel::ShowCodes(const std::vector<std::string>& shownCodes) {
   std::string text;

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/ui/command_key.h"
+
 class QPlainTextEdit;
-class QPushButton;
 
 namespace kovir {
 class DiagnosticProgram;
@@ -29,7 +30,7 @@ class TroubleCodesPanel : public QWidget {
   void ShowCodes(const std::vector<std::string>& shownCodes);
 
   QPlainTextEdit* Memo1 = nullptr;
-  QPushButton* Key_Clear_Errors = nullptr;
+  CommandKey* Key_Clear_Errors = nullptr;
 
  private:
   DiagnosticProgram& program_;
