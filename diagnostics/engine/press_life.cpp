@@ -115,6 +115,10 @@ void PressLife::TimedOut(const SpelledRequest* inFlight) {
   if (pressed == nullptr || inFlight == nullptr || !IsWriteOf(*pressed, *inFlight)) return;
   // One the ECU has taken up once goes on as before: its outcome came.
   if (pressed->answered) return;
+  // Met by a silence that may be an earlier write's (the ECU answers in the order it was asked,
+  // and a poll before it is still owed): its own answer may come behind that one, and written
+  // again the device would move twice. It ends told that it may have been carried out.
+  if (SilenceMayBeAnEarlierWrites(owed_.Views(), inFlight->bytes)) pressed->answerAmbiguous = true;
   // A positive that may be its own has come: written again, the device would move twice. It
   // ends told that it may have been carried out.
   // Refused, then met by silence: the refusal is its end, whatever the line does next.

@@ -352,6 +352,23 @@ bool MayAnswerAnother(std::span<const OpenPress> presses, std::span<const OwedRe
          });
 }
 
+bool SilenceMayBeAnEarlierWrites(std::span<const OwedRequest> owed,
+                                 std::span<const std::uint8_t> inFlight) {
+  std::optional<std::uint64_t> commandsLast;
+  for (const OwedRequest& request : owed) {
+    if (SameRequest(request.bytes, inFlight) && !request.owed.empty()) {
+      commandsLast = request.owed.back().order;
+    }
+  }
+  if (!commandsLast) return false;
+  return std::ranges::any_of(owed, [&](const OwedRequest& request) {
+    return !SameRequest(request.bytes, inFlight) &&
+           std::ranges::any_of(request.owed, [&](const OwedWrite& write) {
+             return AnsweredInTheLinesOrder(write) && write.order < *commandsLast;
+           });
+  });
+}
+
 bool LinesOrderSettles(std::span<const std::uint8_t> asked, std::span<const std::uint8_t> earlier,
                        const ReceivedAnswer& answer, RoutineNaming naming) {
   return !SameRequest(earlier, asked) && !MayAnswerRequest(earlier, answer, naming);

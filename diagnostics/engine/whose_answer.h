@@ -195,6 +195,13 @@ bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const O
                            std::span<const std::uint8_t> inFlight, bool commandInFlight,
                            const ReceivedAnswer& answer, RoutineNaming naming);
 
+// Whether the silence met by the last write of the command `inFlight` may be an earlier write's: a
+// write of another request before it that the line's order still holds for (a poll missed, or
+// slow), whose answer the ECU gives first. The command's own answer may still come behind it, so
+// the command is not written again.
+bool SilenceMayBeAnEarlierWrites(std::span<const OwedRequest> owed,
+                                 std::span<const std::uint8_t> inFlight);
+
 // Whether a positive answer could be another request's, late: it carries back what its service's
 // answer carries of a request still owed an answer, or of an open press's command.
 bool MayAnswerAnother(std::span<const OpenPress> presses, std::span<const OwedRequest> owed,

@@ -1414,6 +1414,20 @@ class PressedCommandTest : public DiagnosticProgramTest {
     return told;
   }
 
+  // The same, and the ends that leave the outcome open where an answer or a silence may have been
+  // another write's.
+  std::vector<std::string> CommandEndsToldOrLeftOpen() const {
+    std::vector<std::string> told;
+    for (const std::string& text : shown.errors) {
+      if (text.starts_with("ЭБУ не ответил на команду") ||
+          text.starts_with("Команда не выполнена") || text.starts_with("ЭБУ отклонил команду") ||
+          text.starts_with("Ответ ЭБУ мог относиться к другому запросу")) {
+        told.push_back(text);
+      }
+    }
+    return told;
+  }
+
   // The key pressed, and the time let run until the command's end is told (10 s at the most):
   // what the ends told say then.
   std::vector<std::string> PressUntilItsEndIsTold(std::uint8_t code) {
@@ -1937,7 +1951,7 @@ TEST_F(PressedCommandTest, EveryWriteWithinFiveSecondsOfThePressAndBeforeAnyStar
                   << "written after a start request, " << at - pressed << " ms after the press"
                   << ecu->Story();
             }
-            const std::vector<std::string> told = CommandEndsTold();
+            const std::vector<std::string> told = CommandEndsToldOrLeftOpen();
             if (carriedOut) {
               EXPECT_TRUE(told.empty()) << "carried out, and told: " << told.front();
             } else {
@@ -4684,6 +4698,77 @@ TEST_F(PressesAroundAMissedPoll, EachPressMovesTheDeviceOnce) {
       }
       ecu->requestHeard = nullptr;
       ecu->carriedOut = nullptr;
+      EndCase();
+    }
+  }
+}
+
+// The same presses with an ECU slower than the answer time-out: every answer of the signal comes
+// 3.2-3.6 s after its write. Where the first press is written while the poll's write is still
+// owed, its silence may be the poll's (the ECU answers in the order it was asked, and the signal's
+// own answer may come behind): it is written once, and its end leaves its outcome open, or, once
+// its own positive has come, says it was carried out late. The same key again, nothing else owed,
+// may be written again after its own time-out; no press is ever written after its own positive
+// reached the tester, and none is told refused.
+TEST_F(PressesAroundAMissedPoll, EachPressOfAnEcuSlowerThanTheTimeOutIsWrittenOnceWhileAPollIsOwed) {
+  const std::string signalItem = "Указатель поворотов правого борта";
+  const std::string naming = signalItem + " (Включить устройство)";
+  const Bytes signalRequest = {0x31, 0x10, 0x40, 0x00, 0x20};
+  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+  const std::vector<std::string> ends = {
+      "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
+      "результат: " + naming,
+      "ЭБУ не ответил на команду: " + naming,
+      "Команда выполнена с опозданием: " + naming,
+      "Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + naming,
+      "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: " + naming,
+      "Команда не выполнена, нет ответа от ЭБУ: " + naming};
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327}) {
+    for (std::uint32_t clickMs = 0; clickMs <= 3400; clickMs += 200) {
+      const std::uint32_t answerMs = 3200 + (clickMs / 200 % 3) * 200;
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", clicked " + std::to_string(clickMs) +
+                   " ms after the poll's write, answered " + std::to_string(answerMs) +
+                   " ms after each write");
+      PollTheBodyUnitsSequence(adapter, 1500);
+      if (HasFatalFailure()) return;
+      std::optional<std::uint32_t> pollWrittenAt;
+      std::size_t positivesOfThePress = 0;
+      ecu->requestHeard = [&](const Bytes& data) {
+        if (data == routinePoll && !pollWrittenAt) {
+          pollWrittenAt = clock.TickCount();
+          ecu->commandAnswersToLose = 1;  // (the routine counts among the steered ECU's commands)
+        }
+        if (data == signalRequest) {
+          EXPECT_EQ(positivesOfThePress, 0u) << "written after its own positive" << ecu->Story();
+        }
+      };
+      ecu->answerArrived = [&](const Bytes& data, bool positive) {
+        positivesOfThePress += data == signalRequest && positive ? 1 : 0;
+      };
+      for (int ms = 0; ms < 6000 && !pollWrittenAt; ms += 5) clock.AdvanceMs(5);
+      ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
+      ecu->answerDelays[signalRequest] = answerMs;
+      clock.AdvanceMs(clickMs);
+      Pick(signalItem);
+      for (int press = 0; press < 2; ++press) {
+        const std::size_t writesBefore = ecu->Heard(signalRequest);
+        const std::size_t toldBefore = shown.errors.size();
+        positivesOfThePress = 0;
+        program->PostCommand(Command::ActuatorOn);
+        for (int ms = 0; ms < 10000; ms += 10) clock.AdvanceMs(10);
+        EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << ecu->Story();
+        const std::size_t writes = ecu->Heard(signalRequest) - writesBefore;
+        EXPECT_LE(writes, press == 0 ? 1u : 2u) << ecu->Story();
+        for (std::size_t k = toldBefore; k < shown.errors.size(); ++k) {
+          EXPECT_NE(std::find(ends.begin(), ends.end(), shown.errors[k]), ends.end())
+              << shown.errors[k] << ecu->Story();
+          if (writes == 0) {
+            EXPECT_EQ(shown.errors[k], ends.back()) << ecu->Story();
+          }
+        }
+      }
+      ecu->requestHeard = nullptr;
+      ecu->answerArrived = nullptr;
       EndCase();
     }
   }
