@@ -45,6 +45,10 @@ OwedWrite PastItsTime(OwedWrite write) {
   write.owing = false;
   return write;
 }
+OwedWrite Passed(OwedWrite write) {
+  write.passed = true;
+  return write;
+}
 
 struct Owed {
   Bytes bytes;
@@ -105,6 +109,12 @@ TEST(WhoseAnswer, AMessageSettlesTheOneWriteItsPlaceOnTheLineGivesIt) {
       {"K-line", "an earlier command's write is not answered first: the ECU may take longer",
        {{Door, {Command(1)}}, {Signal, {Command(2)}}}, InACommandsTurn, Signal, UnitsState,
        std::nullopt},
+      {"K-line", "a missed poll a later message has passed is answered first by no message",
+       {{RoutinePoll, {Passed(Poll(1))}}, {Door, {Command(3)}}}, InACommandsTurn, Door,
+       UnitsState, std::nullopt},
+      {"ELM327", "a refusal with the other door's exchange closed is the one in flight's",
+       {{Door, {Closed(Command(1))}}, {RearDoor, {Command(2)}}}, TakenForTheRequestInFlight,
+       RearDoor, Refusal, SettledWrite{1, 0}},
       {"K-line", "a poll past the time its answer can come is answered first by no message",
        {{RoutinePoll, {PastItsTime(Poll(1))}}, {Signal, {Command(2)}}}, InACommandsTurn, Signal,
        UnitsState, std::nullopt},
@@ -315,8 +325,20 @@ TEST(WhoseAnswer, AnAnswerOfferedForTheRequestInFlightIsAnothersOnlyWhereThatOne
        {{Start, {}}, {Signal, {Command(2)}}}, Signal, true, StartAnswer, true},
       {"K-line", "a poll in flight, the start's late C1", {}, {{Start, {}}, {BlockPoll, {Poll(2)}}},
        BlockPoll, false, StartAnswer, false},
-      {"K-line", "a refusal is never another's here", {Press(Door, PressStanding::Watched)},
-       {{Signal, {Command(2)}}}, Signal, true, Refusal, false},
+      {"K-line", "a refusal with no other command of its service owed is the command's",
+       {Press(Door, PressStanding::Watched)}, {{Signal, {Command(2)}}}, Signal, true, Refusal,
+       false},
+      {"PLN", "a refusal while the other door's write is owed: either door's", {},
+       {{Door, {Command(1)}}, {RearDoor, {Command(2)}}}, RearDoor, true, Refusal, true},
+      {"PLN", "the same refusal with a poll in flight is the poll's", {},
+       {{Door, {Command(1)}}, {RoutinePoll, {Poll(2)}}}, RoutinePoll, false, Refusal, false},
+      {"PLN", "a response pending is never another's", {},
+       {{Door, {Command(1)}}, {RearDoor, {Command(2)}}}, RearDoor, true, {0x7F, 0x31, 0x78},
+       false},
+      {"K-line", "a refusal while only a poll of its service is owed is the command's", {},
+       {{RoutinePoll, {Poll(1)}}, {RearDoor, {Command(2)}}}, RearDoor, true, Refusal, false},
+      {"ELM327", "a refusal with the other door's exchange closed is the command's", {},
+       {{Door, {Closed(Command(1))}}, {RearDoor, {Command(2)}}}, RearDoor, true, Refusal, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
@@ -324,6 +346,38 @@ TEST(WhoseAnswer, AnAnswerOfferedForTheRequestInFlightIsAnothersOnlyWhereThatOne
     EXPECT_EQ(AnswersAnotherRequest(c.presses, written, c.inFlight, c.command,
                                     ReceivedAnswer(c.answer), RoutineNaming::CatalogueForms),
               c.anothers);
+  }
+}
+
+// A command met by silence: whether the silence may be an earlier write's, one the ECU answers
+// first by the order asked, so that the command's own answer may still come behind it.
+TEST(WhoseAnswer, ACommandsSilenceMayBeAnEarlierPollsOnlyWhileTheLinesOrderHoldsForIt) {
+  struct Case {
+    const char* adapter;
+    const char* name;
+    std::vector<Owed> owed;
+    bool earliers;
+  };
+  const std::vector<Case> cases = {
+      {"K-line", "a missed poll owed, the signal written in its slot",
+       {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}}, true},
+      {"K-line", "nothing else owed", {{RoutinePoll, {}}, {Signal, {Command(2)}}}, false},
+      {"K-line", "the missed poll passed by a later message",
+       {{RoutinePoll, {Passed(Poll(1))}}, {Signal, {Command(3)}}}, false},
+      {"ELM327", "the missed poll's exchange closed with NO DATA",
+       {{RoutinePoll, {Closed(Poll(1))}}, {Signal, {Command(2)}}}, false},
+      {"ELM327", "a poll the chip still holds", {{RoutinePoll, {Held(Poll(1))}}, {Signal, {Command(2)}}},
+       false},
+      {"K-line", "an earlier command's write owed: the ECU may take longer over it",
+       {{Door, {Command(1)}}, {Signal, {Command(2)}}}, false},
+      {"K-line", "a poll written after the command's last write",
+       {{Signal, {Command(1)}}, {RoutinePoll, {Poll(2)}}}, false},
+      {"K-line", "a poll past the time its answer can come",
+       {{RoutinePoll, {PastItsTime(Poll(1))}}, {Signal, {Command(2)}}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
+    EXPECT_EQ(SilenceMayBeAnEarlierWrites(Seen(c.owed), Signal), c.earliers);
   }
 }
 
