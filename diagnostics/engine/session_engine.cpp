@@ -484,14 +484,7 @@ bool SessionEngine::AnsweredWhileWriteWaited(const SpelledRequest& write) {
   // Everything that came before the write is acted on before it, in the order it came: the rests
   // of earlier reads whose lines wait for an event of their own, then what the port holds. A
   // command's answer among several lines of one read must carry it out before its repeat goes.
-  while (!answered()) {
-    if (!readsLater_.empty()) {
-      const std::vector<std::uint8_t> rest = std::move(readsLater_.front());
-      readsLater_.pop_front();
-      ReceiveChunk(rest);
-      continue;
-    }
-    if (!ReadReceivedBytes()) break;
+  while (!answered() && (ReceiveOldestRest() || ReadReceivedBytes())) {
   }
   return answered();
 }
@@ -518,7 +511,7 @@ void SessionEngine::EcuHeard() {
   heardSinceWrite_ = true;
   if (!silent_ || !answered_) return;
   silent_ = false;
-  env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
+  env_.observer.ShowLinkStatus(EcuAnswersText);
 }
 
 bool SessionEngine::AnswersAnotherRequest(const ReceivedAnswer& answer) const {
@@ -546,12 +539,15 @@ void SessionEngine::ReceiveLater(std::vector<std::uint8_t> rest) {
   if (rest.empty()) return;
   readsLater_.push_back(std::move(rest));
   // (A write's wait may have read it already: then this event finds nothing of its own.)
-  inputs_.InputNext([this] {
-    if (readsLater_.empty()) return;
-    const std::vector<std::uint8_t> next = std::move(readsLater_.front());
-    readsLater_.pop_front();
-    ReceiveChunk(next);
-  });
+  inputs_.InputNext([this] { ReceiveOldestRest(); });
+}
+
+bool SessionEngine::ReceiveOldestRest() {
+  if (readsLater_.empty()) return false;
+  const std::vector<std::uint8_t> rest = std::move(readsLater_.front());
+  readsLater_.pop_front();
+  ReceiveChunk(rest);
+  return true;
 }
 
 void SessionEngine::CheckLineQuietAfter(std::uint32_t ms) {
@@ -970,7 +966,7 @@ void SessionEngine::EcuAnswered(bool asksToWait) {
     env_.observer.ShowLinkStatus(EcuAsksToWaitText);
   } else {
     answerTimer_->SetInterval(answerTimeoutMs_);
-    env_.observer.ShowLinkStatus("Связь с ЭБУ установлена");
+    env_.observer.ShowLinkStatus(EcuAnswersText);
   }
 }
 

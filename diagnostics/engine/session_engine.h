@@ -41,6 +41,8 @@ inline constexpr const char* NoPortChosenText = "Порт не выбран";
 // The link panel of the status bar while a session repeats its start unanswered, and after the
 // watchdog ended a silent session, until the next start.
 inline constexpr const char* NoEcuAnswerText = "Нет ответа от ЭБУ";
+// The link status while the ECU answers.
+inline constexpr const char* EcuAnswersText = "Связь с ЭБУ установлена";
 // The link panel while the ECU asks the tester to wait for its answer ("response pending").
 inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подождать ответа";
 
@@ -64,8 +66,9 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // line.
 //
 // Silence is told: from the first repeat after a time-out, at the start or mid-session, the link
-// status says "Нет ответа от ЭБУ", and "Связь с ЭБУ установлена" again with the next answer; the
-// watchdog's stop leaves it there until the next start.
+// status says "Нет ответа от ЭБУ", and "Связь с ЭБУ установлена" again with the next message of
+// the ECU, whichever write it answers; a time-out after the ECU has spoken since the write tells no
+// silence. The watchdog's stop leaves it there until the next start.
 //
 // One request is in flight at a time (RequestInFlight): the link spells it and tells what it
 // wrote, as bytes; an answer is handed on only when it answers that request; any other frame is
@@ -362,6 +365,8 @@ class SessionEngine final : private LinkHost {
   // Reads what the port holds and hands it on; whether anything was read.
   bool ReadReceivedBytes();
   void ReceiveChunk(std::span<const std::uint8_t> chunk);
+  // Hands on the oldest rest of a read still waiting (ReceiveLater); whether there was one.
+  bool ReceiveOldestRest();
   Timer& TimerFor(SessionTimer timer);
 
   SelectedEcu& selected_;

@@ -54,9 +54,7 @@ std::optional<SettledWrite> TakenForTheRequestInFlight(std::span<const OwedReque
     // The ECU answered the request in flight naming something else: that write had its answer.
     return Last(requests, asked);
   }
-  if (RefusedService(answer) && RefusalMayBeAnothers(requests, asked, answer)) {
-    return std::nullopt;
-  }
+  if (RefusalMayBeAnothers(requests, asked, answer)) return std::nullopt;
   return Last(requests, asked);
 }
 
@@ -222,12 +220,9 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
     }
     return tells;
   }
-  // The ECU answers in the order it was asked: in a command's turn, a positive that reads alike for
-  // an earlier write still owed is that write's. Where it stood in the command's place it may be
-  // the command's own all the same.
-  if (message.commandInFlight && !message.inFlight.empty() &&
-      WhoseAnswer(owed, {&answer, MessageStand::InACommandsTurn, message.inFlight}, naming)) {
-    tells.earlierWrite = true;
+  // The pending or replaced press whose write is in flight, where the message may answer it: its
+  // own outcome perhaps, though the message names it not.
+  const auto mayBeTheWriteInFlights = [&] {
     for (std::size_t k = 0; k < presses.size(); ++k) {
       const OpenPress& pressed = presses[k];
       if ((pressed.standing == PressStanding::Pending ||
@@ -236,6 +231,14 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
         tells.mayBeOwn.push_back(k);
       }
     }
+  };
+  // The ECU answers in the order it was asked: in a command's turn, a positive that reads alike for
+  // an earlier write still owed is that write's. Where it stood in the command's place it may be
+  // the command's own all the same.
+  if (message.commandInFlight && !message.inFlight.empty() &&
+      WhoseAnswer(owed, {&answer, MessageStand::InACommandsTurn, message.inFlight}, naming)) {
+    tells.earlierWrite = true;
+    mayBeTheWriteInFlights();
     return tells;
   }
   // A refusal offered as the command's own answer that may as well be another command's of its
@@ -243,14 +246,7 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
   // and is told that its outcome is open unless its own answer comes.
   if (message.commandInFlight && message.inFlightsPlace && RefusalOf(answer) &&
       RefusalMayBeAnothers(owed, message.inFlight, answer)) {
-    for (std::size_t k = 0; k < presses.size(); ++k) {
-      const OpenPress& pressed = presses[k];
-      if ((pressed.standing == PressStanding::Pending ||
-           pressed.standing == PressStanding::Replaced) &&
-          pressed.writeInFlight) {
-        tells.mayBeOwn.push_back(k);
-      }
-    }
+    mayBeTheWriteInFlights();
     return tells;
   }
   const bool negative = NegativeCodeOf(answer).has_value();

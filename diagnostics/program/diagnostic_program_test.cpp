@@ -4633,7 +4633,36 @@ TEST_F(PressedCommandTest, ACommandWrittenInTheSlotOfAPollStillOwedIsWrittenOnce
 }
 
 // The presses of a key around a poll whose answer the line loses, each its own run.
-class PressesAroundAMissedPoll : public PressedCommandTest {};
+class PressesAroundAMissedPoll : public PressedCommandTest {
+ protected:
+  const std::string signalItem = "Указатель поворотов правого борта";
+  const Bytes signalRequest = {0x31, 0x10, 0x40, 0x00, 0x20};
+  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
+
+  // The body unit's sequence polled through the adapter; the line loses the answer of the next
+  // poll of routine 10, and `clickMs` after that poll's write the right turn signal is picked.
+  // `signalHeard` sees each write of the signal as the ECU hears it.
+  void MissThePollThenPickTheSignal(AdapterKind adapter, std::uint32_t clickMs,
+                                    std::function<void()> signalHeard) {
+    PollTheBodyUnitsSequence(adapter, 1500);
+    if (HasFatalFailure()) return;
+    pollWrittenAt_.reset();
+    ecu->requestHeard = [this, signalHeard = std::move(signalHeard)](const Bytes& data) {
+      if (data == routinePoll && !pollWrittenAt_) {
+        pollWrittenAt_ = clock.TickCount();
+        ecu->commandAnswersToLose = 1;  // (the routine counts among the steered ECU's commands)
+      }
+      if (data == signalRequest) signalHeard();
+    };
+    for (int ms = 0; ms < 6000 && !pollWrittenAt_; ms += 5) clock.AdvanceMs(5);
+    ASSERT_TRUE(pollWrittenAt_.has_value()) << ecu->Story();
+    clock.AdvanceMs(clickMs);
+    Pick(signalItem);
+  }
+
+ private:
+  std::optional<std::uint32_t> pollWrittenAt_;
+};
 
 // The body unit 140's right turn signal clicked at every phase of the sequence's poll of routine
 // 10 (31 10 00 00 00), whose answer the line loses: 0-3.4 s after the poll's write, every 200 ms,
@@ -4644,9 +4673,6 @@ class PressesAroundAMissedPoll : public PressedCommandTest {};
 // exchanges say whose a line is), that it may have been carried out; or, clicked where no slot
 // comes within its 3 s, it is never written and told so.
 TEST_F(PressesAroundAMissedPoll, EachPressMovesTheDeviceOnce) {
-  const std::string signalItem = "Указатель поворотов правого борта";
-  const Bytes signalRequest = {0x31, 0x10, 0x40, 0x00, 0x20};
-  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
   const std::string maybe = "Ответ ЭБУ мог относиться к другому запросу, команда могла быть "
                             "выполнена, проверьте результат: " + signalItem +
                             " (Включить устройство)";
@@ -4654,25 +4680,13 @@ TEST_F(PressesAroundAMissedPoll, EachPressMovesTheDeviceOnce) {
     for (std::uint32_t clickMs = 0; clickMs <= 3400; clickMs += 200) {
       SCOPED_TRACE(std::string(AdapterName(adapter)) + ", clicked " + std::to_string(clickMs) +
                    " ms after the poll's write");
-      PollTheBodyUnitsSequence(adapter, 1500);
-      if (HasFatalFailure()) return;
-      std::optional<std::uint32_t> pollWrittenAt;
       std::size_t carriedOut = 0;
-      ecu->requestHeard = [&](const Bytes& data) {
-        if (data == routinePoll && !pollWrittenAt) {
-          pollWrittenAt = clock.TickCount();
-          ecu->commandAnswersToLose = 1;  // (the routine counts among the steered ECU's commands)
-        }
-        if (data == signalRequest) {
-          EXPECT_EQ(ecu->Heard(signalRequest), carriedOut + 1)
-              << "written again once carried out" << ecu->Story();
-        }
-      };
+      MissThePollThenPickTheSignal(adapter, clickMs, [&] {
+        EXPECT_EQ(ecu->Heard(signalRequest), carriedOut + 1)
+            << "written again once carried out" << ecu->Story();
+      });
+      if (HasFatalFailure()) return;
       ecu->carriedOut = [&](const Bytes& data) { carriedOut += data == signalRequest ? 1 : 0; };
-      for (int ms = 0; ms < 6000 && !pollWrittenAt; ms += 5) clock.AdvanceMs(5);
-      ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
-      clock.AdvanceMs(clickMs);
-      Pick(signalItem);
       for (int press = 0; press < 2; ++press) {
         const std::size_t writesBefore = ecu->Heard(signalRequest);
         const std::size_t toldBefore = shown.errors.size();
@@ -4711,10 +4725,7 @@ TEST_F(PressesAroundAMissedPoll, EachPressMovesTheDeviceOnce) {
 // may be written again after its own time-out; no press is ever written after its own positive
 // reached the tester, and none is told refused.
 TEST_F(PressesAroundAMissedPoll, EachPressOfAnEcuSlowerThanTheTimeOutIsWrittenOnceWhileAPollIsOwed) {
-  const std::string signalItem = "Указатель поворотов правого борта";
   const std::string naming = signalItem + " (Включить устройство)";
-  const Bytes signalRequest = {0x31, 0x10, 0x40, 0x00, 0x20};
-  const Bytes routinePoll = {0x31, 0x10, 0x00, 0x00, 0x00};
   const std::vector<std::string> ends = {
       "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
       "результат: " + naming,
@@ -4729,27 +4740,15 @@ TEST_F(PressesAroundAMissedPoll, EachPressOfAnEcuSlowerThanTheTimeOutIsWrittenOn
       SCOPED_TRACE(std::string(AdapterName(adapter)) + ", clicked " + std::to_string(clickMs) +
                    " ms after the poll's write, answered " + std::to_string(answerMs) +
                    " ms after each write");
-      PollTheBodyUnitsSequence(adapter, 1500);
-      if (HasFatalFailure()) return;
-      std::optional<std::uint32_t> pollWrittenAt;
       std::size_t positivesOfThePress = 0;
-      ecu->requestHeard = [&](const Bytes& data) {
-        if (data == routinePoll && !pollWrittenAt) {
-          pollWrittenAt = clock.TickCount();
-          ecu->commandAnswersToLose = 1;  // (the routine counts among the steered ECU's commands)
-        }
-        if (data == signalRequest) {
-          EXPECT_EQ(positivesOfThePress, 0u) << "written after its own positive" << ecu->Story();
-        }
-      };
+      MissThePollThenPickTheSignal(adapter, clickMs, [&] {
+        EXPECT_EQ(positivesOfThePress, 0u) << "written after its own positive" << ecu->Story();
+      });
+      if (HasFatalFailure()) return;
       ecu->answerArrived = [&](const Bytes& data, bool positive) {
         positivesOfThePress += data == signalRequest && positive ? 1 : 0;
       };
-      for (int ms = 0; ms < 6000 && !pollWrittenAt; ms += 5) clock.AdvanceMs(5);
-      ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
       ecu->answerDelays[signalRequest] = answerMs;
-      clock.AdvanceMs(clickMs);
-      Pick(signalItem);
       for (int press = 0; press < 2; ++press) {
         const std::size_t writesBefore = ecu->Heard(signalRequest);
         const std::size_t toldBefore = shown.errors.size();
