@@ -55,7 +55,7 @@ void AnswersOwed::Written(std::span<const std::uint8_t> request, bool command,
 }
 
 void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer,
-                           bool inItsTime) {
+                           bool inItsTime, bool startsAgain) {
   // The answer taken for the request in flight is always a message's first pairing.
   NewAnswer();
   if (asked.empty() || answer.length == 0) return;
@@ -83,20 +83,28 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
   // Taken as the request's own, it has passed every write of another request before it: the
   // answer of such a write came before it (this very one, if it could be that write's) or never
   // comes. That write stays owed alike, but no later positive is its answer by the line's order.
+  // The communication started again has passed every write before it, a command's too: the ECU
+  // answers nothing of the communication before.
   for (Request& earlier : requests_) {
     if (SameBytes(earlier.bytes, asked)) continue;
     for (Write& write : earlier.owed) {
-      if (LinesOrderHolds(View(write, now))) write.passed = true;
+      if (startsAgain || LinesOrderHolds(View(write, now))) write.passed = true;
     }
   }
   if (answered->command || !inItsTime) return;
   // A poll answered in its place, in its time, right after its write before was answered so too:
-  // the ECU is in step with the line, and an older write of it left unanswered (a missed poll) is
-  // no longer answered by the line's order.
+  // the ECU is in step with the line. An older write of it left unanswered (a missed poll) is no
+  // longer answered by the line's order, nor is a command's written before those two polls.
   Request* request = Find(asked);
   if (request == nullptr || answered->order != request->lastWrite) return;
   if (request->writeBefore != 0 && request->answeredInPlace == request->writeBefore) {
     for (Write& write : request->owed) write.passed = true;
+    const std::uint64_t inStepFrom = request->writeBefore;
+    for (Request& other : requests_) {
+      for (Write& write : other.owed) {
+        if (write.command && write.order < inStepFrom) write.passed = true;
+      }
+    }
   }
   request->answeredInPlace = answered->order;
 }

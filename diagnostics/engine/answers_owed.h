@@ -39,12 +39,17 @@ namespace kovir {
 // An answer taken as the request in flight's own has passed every write of another request before
 // it that the line's order holds for: that write's answer came before it (perhaps as this very
 // message, where it could be that write's) or never comes. So has a poll's write whose next two
-// writes were answered in their place within their time. A passed write stays owed alike, but no
-// positive in a command's turn is its answer by the line's order.
+// writes were answered in their place within their time, and any write, a command's too, before
+// such two writes of a poll (the ECU answers in step with the line since) or before the
+// communication's start answered (the ECU answers nothing of the communication before). A passed
+// write stays owed alike, but no positive in a command's turn is its answer by the line's order,
+// and no refusal is its own.
 //
 // A refusal carries only its service: taken for the request in flight while a command of the same
-// service is still owed an answer, it may be that command's, and the request in flight stays owed
-// as well. An answer out of its place that carries back one request still owed and that no press
+// service is still owed an answer and not passed, it may be that command's, and the request in
+// flight stays owed as well. One that no request took is the answer of the earliest write of its
+// service that the line's order holds for, unless a command's of that service may still be
+// answered. An answer out of its place that carries back one request still owed and that no press
 // takes settles that request's oldest write, as one paired with it does. No write stays owed past
 // the time its answer can come (LongestLateAnswerMs after it): from then on it makes no answer
 // ambiguous.
@@ -86,9 +91,9 @@ class AnswersOwed {
   // no request owed an answer can have (a user-defined ECU's row answered otherwise), which
   // settles the row's write.
   // Taken once it passed the write's answer time-out (`inItsTime` false), it is no sign that the
-  // ECU answers in step.
+  // ECU answers in step. `startsAgain`: the request in flight starts the communication again.
   void TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer,
-                bool inItsTime = true);
+                bool inItsTime = true, bool startsAgain = false);
   // An answer heard out of its place was paired with this request (a command's outcome come
   // late): its oldest write not settled is.
   void Settled(std::span<const std::uint8_t> request);

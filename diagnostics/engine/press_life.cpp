@@ -42,6 +42,7 @@ PressedCommand& PressLife::Take(PressedCommand command, bool heldByWait) {
   command.interrupted = false;
   command.openAtLinkEnd = false;
   command.answerAmbiguous = false;
+  command.silenceMayBeAnEarlierWrites = false;
   command.watchedUntilMs.reset();
   session_.CommandState = command.code;
   session_.Pressed = std::move(command);
@@ -90,7 +91,10 @@ void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) 
 void PressLife::Answered(const SpelledRequest& inFlight, const ReceivedAnswer& answer,
                          bool asksToWait, bool inItsTime) {
   owed_.NewAnswer();
-  if (!asksToWait) owed_.TakenFor(inFlight.bytes, answer, inItsTime);
+  if (!asksToWait) {
+    owed_.TakenFor(inFlight.bytes, answer, inItsTime,
+                   inFlight.purpose == RequestPurpose::Start);
+  }
   if (replaced_) SettleReplaced(IsWriteOf(*replaced_, inFlight) ? &answer : nullptr);
   PressedCommand* pressed = Pending();
   if (pressed == nullptr) return;
@@ -117,12 +121,16 @@ void PressLife::TimedOut(const SpelledRequest* inFlight) {
   if (pressed->answered) return;
   // Met by a silence that may be an earlier write's (the ECU answers in the order it was asked,
   // and a poll before it is still owed): its own answer may come behind that one, and written
-  // again the device would move twice. It ends told that it may have been carried out.
-  if (SilenceMayBeAnEarlierWrites(owed_.Views(), inFlight->bytes)) pressed->answerAmbiguous = true;
+  // again the device would move twice. It ends told that the ECU did not answer it, and that it
+  // may have been carried out all the same.
+  if (!pressed->refusal && SilenceMayBeAnEarlierWrites(owed_.Views(), inFlight->bytes)) {
+    pressed->silenceMayBeAnEarlierWrites = true;
+  }
   // A positive that may be its own has come: written again, the device would move twice. It
   // ends told that it may have been carried out.
   // Refused, then met by silence: the refusal is its end, whatever the line does next.
-  if (pressed->answerAmbiguous || pressed->refusal || ++pressed->unansweredWrites >= 2) {
+  if (pressed->answerAmbiguous || pressed->silenceMayBeAnEarlierWrites || pressed->refusal ||
+      ++pressed->unansweredWrites >= 2) {
     End(NotWrittenNoAnswer);
   }
 }
@@ -506,7 +514,10 @@ const PressedCommand* PressLife::WriteDue(std::uint32_t inMs) {
     EndLate();
     return nullptr;
   }
-  if (at <= PressedCommandLifeMs) return pressed;
+  // A positive that may be its own has come since it was chosen again (its repeat after a refusal
+  // waiting its send wait): written again, the device could move twice. It ends now, its outcome
+  // left open.
+  if (at <= PressedCommandLifeMs && !pressed->answerAmbiguous) return pressed;
   End(NotWrittenNoAnswer);
   return nullptr;
 }

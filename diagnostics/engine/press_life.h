@@ -176,7 +176,9 @@ class PressLife {
   // carried out, and is then watched.
   void EndClosedWithoutAnswer(ExchangeClose how);
 
-  // The pending press if a write of it `inMs` from now keeps its marks; past them it ends, told.
+  // The pending press if a write of it `inMs` from now keeps its marks; past them, or once a
+  // positive that may be its own has come (written again, the device could move twice), it ends,
+  // told.
   const PressedCommand* WriteDue(std::uint32_t inMs);
   // How long the pending press, taken now, has left for its first write (0: its time is over).
   std::uint32_t FirstWriteTimeLeft() const;

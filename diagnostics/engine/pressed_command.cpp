@@ -166,6 +166,10 @@ std::string PressedCommandAmbiguousText(const PressedCommand& command) {
   return MayHaveBeenCarriedOutText("Ответ ЭБУ мог относиться к другому запросу", command);
 }
 
+std::string PressedCommandUnansweredOpenText(const PressedCommand& command) {
+  return MayHaveBeenCarriedOutText("ЭБУ не ответил на команду", command);
+}
+
 std::string PressedCommandCarriedOutLateText(const PressedCommand& command) {
   return "Команда выполнена с опозданием: " + CommandNaming(command);
 }
@@ -183,8 +187,9 @@ std::string PressedCommandEndText(const PressedCommand& command,
   if (command.writeUntaken) return PressedCommandUntakenText(command);
   if (command.interrupted) return PressedCommandInterruptedText(command);
   if (command.answerAmbiguous) return PressedCommandAmbiguousText(command);
-  return command.refusal ? PressedCommandRefusedText(command, *command.refusal)
-                         : PressedCommandUnansweredText(command);
+  if (command.refusal) return PressedCommandRefusedText(command, *command.refusal);
+  return command.silenceMayBeAnEarlierWrites ? PressedCommandUnansweredOpenText(command)
+                                             : PressedCommandUnansweredText(command);
 }
 
 }  // namespace kovir

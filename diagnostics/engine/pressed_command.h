@@ -68,6 +68,10 @@ struct PressedCommand {
   // request's (an earlier write's still owed, which the ECU answers first): unless its own answer
   // comes, whether it was carried out is not known.
   bool answerAmbiguous = false;
+  // Met by a silence, no message of the ECU at all, while an earlier write was still owed its
+  // answer by the line's order: the ECU answers in the order it was asked, so its own answer may
+  // come behind that one (a slow ECU may carry it out yet). Not written again, and told so.
+  bool silenceMayBeAnEarlierWrites = false;
   // Which click of the session engine made it: a second click of the same key before the command
   // went out is the same press.
   std::uint64_t click = 0;
@@ -171,6 +175,10 @@ std::string PressedCommandStoppedOpenText(const PressedCommand& command);
 // <item> (<value>)": a positive answer that could be its own came, and could as well be the answer
 // of another request still owed one; its own answer never came.
 std::string PressedCommandAmbiguousText(const PressedCommand& command);
+// "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: <item> (<value>)":
+// the ECU sent nothing at all to it, while an earlier write was still owed an answer that the ECU
+// gives first; its own answer may still come behind that one.
+std::string PressedCommandUnansweredOpenText(const PressedCommand& command);
 // "Команда выполнена с опозданием: <item> (<value>)": a command told in those words that the ECU
 // carried out, its positive answer come since.
 std::string PressedCommandCarriedOutLateText(const PressedCommand& command);
@@ -179,7 +187,8 @@ std::string PressedCommandCarriedOutLateText(const PressedCommand& command);
 // session ended with its exchange open (PressedCommandStoppedOpenText), or the adapter still owes
 // its last write's exchange (PressedCommandUntakenText) or interrupted it
 // (PressedCommandInterruptedText), or a positive answer that may be its own came
-// (PressedCommandAmbiguousText); never written, "Команда не выполнена, <unwrittenReason>". A
+// (PressedCommandAmbiguousText), or its silence may be an earlier write's
+// (PressedCommandUnansweredOpenText); never written, "Команда не выполнена, <unwrittenReason>". A
 // written command's end is its own, whatever ended it (another press, a stop, a start request):
 // the replacement's wording would hide that it went out.
 std::string PressedCommandEndText(const PressedCommand& command, std::string_view unwrittenReason);

@@ -58,9 +58,44 @@ std::optional<SettledWrite> TakenForTheRequestInFlight(std::span<const OwedReque
   return Last(requests, asked);
 }
 
+// Whether the line's order has the ECU answer the write before a request written after it: one
+// whose exchange the adapter closed has had its answer or silence there.
+bool AnsweredInTheLinesOrder(const OwedWrite& write) {
+  return LinesOrderHolds(write) && !write.exchangeClosed && write.owing && !write.passed;
+}
+
+// A refusal that no press took: it names only its service, so it is the answer of the earliest
+// write of that service still to be answered by the line's order, unless a write of that service
+// whose order the line does not hold for (a command's, or one the adapter holds) may still be
+// answered: then it may be that one's, and it settles none.
+std::optional<SettledWrite> RefusalByTheLinesOrder(std::span<const OwedRequest> requests,
+                                                   std::uint8_t service,
+                                                   const ReceivedAnswer& answer) {
+  if (!RefusalOf(answer)) return std::nullopt;  // a "response pending" answers nothing yet
+  std::optional<SettledWrite> earliest;
+  std::uint64_t earliestOrder = 0;
+  for (std::size_t k = 0; k < requests.size(); ++k) {
+    if (requests[k].bytes.empty() || requests[k].bytes[0] != service) continue;
+    const std::span<const OwedWrite> owed = requests[k].owed;
+    for (std::size_t w = 0; w < owed.size(); ++w) {
+      const OwedWrite& write = owed[w];
+      if (!MayStillBeAnswered(write) || write.passed) continue;
+      if (!LinesOrderHolds(write)) return std::nullopt;
+      if (!earliest || write.order < earliestOrder) {
+        earliest = SettledWrite{k, w};
+        earliestOrder = write.order;
+      }
+    }
+  }
+  return earliest;
+}
+
 std::optional<SettledWrite> TakenByNoPress(std::span<const OwedRequest> requests,
                                            const ReceivedAnswer& answer, RoutineNaming naming) {
-  if (RefusedService(answer) || GivenWhateverWasAsked(answer)) return std::nullopt;
+  if (GivenWhateverWasAsked(answer)) return std::nullopt;
+  if (const std::optional<std::uint8_t> service = RefusedService(answer)) {
+    return RefusalByTheLinesOrder(requests, *service, answer);
+  }
   std::optional<std::size_t> lone;
   for (std::size_t k = 0; k < requests.size(); ++k) {
     if (requests[k].owed.empty() || !CarriesAllBack(requests[k].bytes, answer, naming)) continue;
@@ -69,12 +104,6 @@ std::optional<SettledWrite> TakenByNoPress(std::span<const OwedRequest> requests
   }
   if (!lone) return std::nullopt;
   return Oldest(requests, *lone);
-}
-
-// Whether the line's order has the ECU answer the write before a request written after it: one
-// whose exchange the adapter closed has had its answer or silence there.
-bool AnsweredInTheLinesOrder(const OwedWrite& write) {
-  return LinesOrderHolds(write) && !write.exchangeClosed && write.owing && !write.passed;
 }
 
 std::optional<SettledWrite> InACommandsTurn(std::span<const OwedRequest> requests,
@@ -109,7 +138,7 @@ bool RefusalMayBeAnothers(std::span<const OwedRequest> requests,
     return !other.bytes.empty() && !SameRequest(other.bytes, asked) &&
            other.bytes[0] == *refused &&
            std::ranges::any_of(other.owed, [](const OwedWrite& write) {
-             return write.command && MayStillBeAnswered(write);
+             return write.command && MayStillBeAnswered(write) && !write.passed;
            });
   });
 }

@@ -29,9 +29,11 @@ struct OwedWrite {
   bool exchangeClosed = false;
   bool owing = true;  // its answer can still come (within the longest time one is taken)
   // A later message has passed it in the order asked: taken as the own answer of a later write
-  // of another request, or its request's next two writes answered in their place within their
-  // time. Its answer came before (perhaps as that message) or never comes: it stays owed alike,
-  // but no positive in a command's turn is its answer by the line's order.
+  // of another request, its request's next two writes answered in their place within their time,
+  // or (a command's too) a poll answered so twice in a row after it, or the communication's start
+  // answered after it. Its answer came before (perhaps as that message) or never comes: it stays
+  // owed alike, but no positive in a command's turn is its answer by the line's order, and no
+  // refusal of its service is its own.
   bool passed = false;
 };
 
@@ -79,7 +81,8 @@ std::optional<std::uint8_t> NegativeCodeOf(const ReceivedAnswer& answer);
 std::optional<std::uint8_t> RefusalOf(const ReceivedAnswer& answer);
 
 // Whether a negative answer that refuses the service of `asked` may as well be the refusal of
-// another command of that service still owed an answer: a refusal names only its service.
+// another command of that service still to be answered by the line's order (owed, its exchange
+// not closed, not passed): a refusal names only its service.
 bool RefusalMayBeAnothers(std::span<const OwedRequest> requests,
                           std::span<const std::uint8_t> asked, const ReceivedAnswer& answer);
 
@@ -97,7 +100,9 @@ bool MayAnswerRequest(std::span<const std::uint8_t> request, const ReceivedAnswe
 //   owed can have (a user-defined ECU's row answered otherwise) settles the write in flight.
 // - Paired with a request out of its place: that request's oldest write.
 // - Taken by no press: the oldest write of the one request owed that the positive answer carries
-//   all back (CarriesAllBack); two owed alike, neither.
+//   all back (CarriesAllBack); two owed alike, neither. A refusal: the earliest write of its
+//   service that the line's order holds for, unless a command's of that service may still be
+//   answered.
 // - In a command's turn: a positive that carries back the command in flight and all of an earlier
 //   write of another request that the line's order settles (not a command's, not one the adapter
 //   holds or closed, still owing, not passed by a later message) is the earliest such write's: the

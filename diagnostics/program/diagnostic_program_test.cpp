@@ -772,6 +772,19 @@ class SteeredEcu {
   bool SlowCommandAnswer() {
     return slowCommandPercent > 0 && heardAsCommand_.back() && Chance(slowCommandPercent);
   }
+  // The ECU answers in the order it was asked: the answer of a request heard while a slower
+  // answer of an earlier one is still to come goes out right behind that one. When the answer
+  // due `atMs` from now goes out.
+  std::uint32_t InTheOrderAsked(std::uint32_t atMs, bool slow) {
+    const std::uint32_t now = clock_.TickCount();
+    if (slowerAnswerAt_ && static_cast<std::int32_t>(*slowerAnswerAt_ - (now + atMs)) >= 0) {
+      Note("its answer waits behind the slower one");
+      atMs = *slowerAnswerAt_ - now + 1;
+      slowerAnswerAt_ = now + atMs;
+    }
+    if (slow) slowerAnswerAt_ = now + atMs;
+    return atMs;
+  }
 
   // Whether a command of the same service and other bytes was heard within the time its answer
   // can come (35.5 s) before the request heard last, and its answer never arrived.
@@ -794,6 +807,7 @@ class SteeredEcu {
   std::vector<std::string> story_;
   std::mt19937 random_{1998};
   std::optional<std::uint32_t> noisyAnswerAt_;
+  std::optional<std::uint32_t> slowerAnswerAt_;  // the last answer held behind a slow one
 };
 
 // The ECU on a K-line adapter that hears its own transmission: each write comes back as its
@@ -875,8 +889,8 @@ class SteeredKLineEcu : public SteeredEcu {
     const bool late = Chance(latePercent);
     const bool slow = !late && SlowCommandAnswer();
     if (slow) Note("the ECU answers " + HexBytes(data) + " slower than the time-out");
-    const std::uint32_t at = (late ? LateDelay() : slow ? Between(3300, 6000) : AnswerDelay(25)) +
-                             pendingMs;
+    const std::uint32_t at = InTheOrderAsked(
+        (late ? LateDelay() : slow ? Between(3300, 6000) : AnswerDelay(25)) + pendingMs, slow);
     bool noisy = Chance(noisePercent);
     Bytes before = noisy ? Noise() : Bytes{};
     const Bytes after = Chance(noisePercent) ? Noise() : Bytes{};
@@ -1256,7 +1270,7 @@ class SteeredPlnAdapter : public SteeredEcu {
     const bool slow = SlowCommandAnswer();
     if (slow) Note("the ECU answers " + HexBytes(data) + " slower than the time-out");
     const std::size_t index = heard.size() - 1;
-    clock_.Defer((slow ? Between(3300, 6000) : AnswerDelay(25)) + pendingMs,
+    clock_.Defer(InTheOrderAsked((slow ? Between(3300, 6000) : AnswerDelay(25)) + pendingMs, slow),
                  [this, data, positive, index, answer = Line(*reply)] {
                    port_.ReceiveText(answer);
                    arrivedIndex_ = index;
@@ -4720,7 +4734,8 @@ TEST_F(PressesAroundAMissedPoll, EachPressMovesTheDeviceOnce) {
 // The same presses with an ECU slower than the answer time-out: every answer of the signal comes
 // 3.2-3.6 s after its write. Where the first press is written while the poll's write is still
 // owed, its silence may be the poll's (the ECU answers in the order it was asked, and the signal's
-// own answer may come behind): it is written once, and its end leaves its outcome open, or, once
+// own answer may come behind): it is written once, and its end leaves its outcome open (in words
+// that name no answer where none came), or, once
 // its own positive has come, says it was carried out late. The same key again, nothing else owed,
 // may be written again after its own time-out; no press is ever written after its own positive
 // reached the tester, and none is told refused.
@@ -4730,6 +4745,7 @@ TEST_F(PressesAroundAMissedPoll, EachPressOfAnEcuSlowerThanTheTimeOutIsWrittenOn
       "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
       "результат: " + naming,
       "ЭБУ не ответил на команду: " + naming,
+      "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " + naming,
       "Команда выполнена с опозданием: " + naming,
       "Адаптер не ответил, команда могла быть выполнена, проверьте результат: " + naming,
       "Адаптер прервал обмен, команда могла быть выполнена, проверьте результат: " + naming,
@@ -5079,10 +5095,21 @@ enum class PressedKeys { JanuaryActuators, BodyUnitRoutines, BodyUnitCodesCleare
                          ComfortUnitOptions, ClusterResets };
 
 // The faults of a long run of presses: the adapter, and what the line and the ECU do.
-// The words of a press whose refusal or positive may have been another write's.
+// The words of a press whose refusal or positive may have been another write's, and of one met by
+// a silence that may have been an earlier write's.
 const std::string MayHaveAnsweredAnother =
     "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
     "результат: ";
+const std::string UnansweredMayBeCarriedOut =
+    "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: ";
+// The naming of the press whose outcome the words leave open, as either says it (nothing: other
+// words).
+std::optional<std::string> OutcomeLeftOpen(const std::string& tell) {
+  for (const std::string* words : {&MayHaveAnsweredAnother, &UnansweredMayBeCarriedOut}) {
+    if (tell.starts_with(*words)) return tell.substr(words->size());
+  }
+  return std::nullopt;
+}
 
 struct FaultMix {
   const char* name;
@@ -5337,17 +5364,15 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   // the answer time-out.)
   std::set<std::string> writtenNamings;  // every press the ECU heard
   const auto noteUnanswered = [&](const std::string& tell, const Pending& press) {
-    const bool unanswered = tell.starts_with("ЭБУ не ответил на команду");
-    if (!unanswered && !tell.starts_with("ЭБУ отклонил команду") &&
-        !tell.starts_with(MayHaveAnsweredAnother)) {
-      return;
-    }
+    const bool leftOpen = OutcomeLeftOpen(tell).has_value();
+    const bool unanswered = !leftOpen && tell.starts_with("ЭБУ не ответил на команду");
+    if (!unanswered && !tell.starts_with("ЭБУ отклонил команду") && !leftOpen) return;
     if (unanswered) toldUnanswered.push_back(press.request);
     // (Its positive answer may have reached the port already, unread when the words were told:
     // then the words about it are looked at together, and the ECU did carry it out.)
     unansweredPresses.push_back(press);
     // Words that leave its outcome open are no words the ECU contradicts.
-    unansweredPresses.back().outcomeLeftOpen = tell.starts_with(MayHaveAnsweredAnother);
+    unansweredPresses.back().outcomeLeftOpen = leftOpen;
   };
   ecu->commandHeard = [&](const Bytes& data) {
     // A new write of the same bytes has an answer of its own.
@@ -5439,8 +5464,8 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       ++told;
       // Words that leave a written press's outcome open where an answer could not be told apart
       // from another write's: the pending press, a replaced one, or one written before.
-      if (tell.starts_with(MayHaveAnsweredAnother)) {
-        const std::string naming = tell.substr(MayHaveAnsweredAnother.size());
+      if (const std::optional<std::string> open = OutcomeLeftOpen(tell)) {
+        const std::string& naming = *open;
         Pending* named = pending && pending->naming == naming ? &*pending : nullptr;
         // (The one replaced last: a replaced press is told as the next write goes out.)
         for (auto replacedPress = replacedWritten.rbegin(); replacedPress != replacedWritten.rend();
