@@ -287,9 +287,12 @@ const SpelledRequest* SessionEngine::InFlightInTime() const {
 
 bool SessionEngine::EcuNotAnswering() const {
   // While the engine controller is detected the session is a probe: its answers only name the
-  // controller, and a restart follows.
+  // controller, and a restart follows. A start request in flight that the ECU has not spoken
+  // since is no sign that it answers; once a message of the ECU has come since its write, a key
+  // pressed waits for that exchange and is written after it.
   return silent_ || !answered_ || selected_.profile.autodetectMode == 1 ||
-         (inFlight_.Pending() && inFlight_.Current().purpose == RequestPurpose::Start);
+         (inFlight_.Pending() && inFlight_.Current().purpose == RequestPurpose::Start &&
+          !heardSinceWrite_);
 }
 
 bool SessionEngine::FirstWriteOfCommandDue() const {

@@ -6617,3 +6617,79 @@ TEST_F(SlowOrMissedAnswers, APositiveTheOrderAskedTellsIsOwnIsNotHedged) {
 
 }  // namespace
 }  // namespace kovir
+
+namespace kovir {
+namespace {
+
+// What the user is told of a press says what the ECU sent, each case on the adapters it reaches:
+// a silence as a silence, a refusal as a refusal, an answer that may be another write's as such
+// only while that write can still be answered by the order asked; and a key pressed once the ECU
+// speaks again is written.
+class ToldAsTheEcuAnswered : public SlowOrMissedAnswers {};
+
+// The ECU falls silent for 4.2 s; at the silence's time-out the link writes the start request, and
+// the ECU comes back: its held answer of the poll reaches the port 50 ms after that write, and the
+// start's own answer 0.4 s after it. The fuel pump's key, clicked 0.1-0.35 s after the ECU's first
+// message, while the start request still awaits its answer, is written after that exchange (within
+// 3 s of the click), carried out once, and nothing is told of it.
+TEST_F(ToldAsTheEcuAnswered, AKeyPressedOnceTheEcuSpeaksAgainWaitsForTheStartAndIsWritten) {
+  for (const AdapterKind adapter : {AdapterKind::Pln, AdapterKind::Elm327}) {
+   for (const std::uint32_t clickMs : {100u, 225u, 340u}) {
+    SCOPED_TRACE(std::string(AdapterName(adapter)) + ", clicked " + std::to_string(clickMs) +
+                 " ms after the ECU's first message");
+    MakeProgram();
+    shown.errors.clear();
+    StartPolling(100, adapter);
+    if (HasFatalFailure()) return;
+    clock.AdvanceMs(2000);
+    const Bytes poll = {0x21, 0x01};
+    std::optional<std::uint32_t> silentFrom;
+    std::optional<std::uint32_t> startWrittenAt;
+    std::size_t carriedOut = 0;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (data == poll && !silentFrom) {
+        silentFrom = clock.TickCount();
+        ecu->silent = true;
+      }
+      if (data == Bytes{0x81} && silentFrom && !startWrittenAt &&
+          clock.TickCount() - *silentFrom >= 2900) {
+        startWrittenAt = clock.TickCount();
+        ecu->silent = false;
+        ecu->answerDelays[data] = 400;
+      }
+    };
+    ecu->carriedOut = [&](const Bytes& data) { carriedOut += data == FuelPumpOn ? 1 : 0; };
+    RunUntil([&] { return startWrittenAt.has_value(); }, 12000, 1);
+    ASSERT_TRUE(startWrittenAt.has_value()) << ecu->Story();
+    ASSERT_EQ(shown.linkStatus, NoEcuAnswerText) << ecu->Story();
+    clock.AdvanceMs(50);
+    ecu->DeliverMessage(Block2101());
+    clock.AdvanceMs(1);
+    EXPECT_EQ(shown.linkStatus, "Связь с ЭБУ установлена") << ecu->Story();
+    clock.AdvanceMs(clickMs - 1);
+    Pick(FuelPumpItem);
+    const std::uint32_t clickedAt = clock.TickCount();
+    std::optional<std::uint32_t> writtenAt;
+    ecu->commandHeard = [&](const Bytes& data) {
+      if (data == FuelPumpOn && !writtenAt) writtenAt = clock.TickCount();
+    };
+    program->PostCommand(Command::ActuatorOn);
+    EXPECT_EQ(CommandEndsToldOrLeftOpen(), std::vector<std::string>{}) << "at the click";
+    RunUntil([] { return false; }, 8000, 5);
+    ASSERT_TRUE(writtenAt.has_value()) << ecu->Story();
+    EXPECT_GT(*writtenAt, *startWrittenAt + 400) << "written before the start's answer";
+    EXPECT_LE(*writtenAt - clickedAt, PressedCommandFirstWriteMs);
+    EXPECT_EQ(ecu->Heard(FuelPumpOn), 1u) << ecu->Story();
+    EXPECT_EQ(carriedOut, 1u) << ecu->Story();
+    EXPECT_EQ(CommandEndsToldOrLeftOpen(), std::vector<std::string>{}) << ecu->Story();
+    EXPECT_EQ(ToldOf(FuelPumpItem), std::vector<std::string>{}) << ecu->Story();
+    ecu->requestHeard = nullptr;
+    ecu->commandHeard = nullptr;
+    ecu->carriedOut = nullptr;
+    EndCase();
+   }
+  }
+}
+
+}  // namespace
+}  // namespace kovir
