@@ -6691,5 +6691,131 @@ TEST_F(ToldAsTheEcuAnswered, AKeyPressedOnceTheEcuSpeaksAgainWaitsForTheStartAnd
   }
 }
 
+// The ECU falls silent at the sequence's poll of routine 10 (31 10 00 00 00); the driver's door,
+// clicked 0.4-2.8 s after that poll's write, is written in the poll's repeat slot, once: its silence
+// may be the poll's, and its own answer may come behind that one. With the ECU gone for 12 s it is
+// told that the ECU did not answer it and that it may have been carried out, in words that name no
+// answer, since none came. With the ECU back 4 s after the door's write, answering the polls again,
+// the door's own positive then carries it out once and is told late.
+TEST_F(ToldAsTheEcuAnswered, ACommandMetBySilenceWhileAPollIsOwedIsToldAsUnansweredAndOpen) {
+  const std::string naming = std::string(DoorItem) + " (Включить устройство)";
+  const std::string open =
+      "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " + naming;
+  const std::string late = "Команда выполнена с опозданием: " + naming;
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const std::uint32_t clickMs : {400u, 1600u, 2800u}) {
+      for (const bool back : {false, true}) {
+        SCOPED_TRACE(std::string(AdapterName(adapter)) + ", clicked " + std::to_string(clickMs) +
+                     " ms after the poll's write" + (back ? ", the ECU back 4 s after the door's" : ""));
+        PollTheBodyUnitsSequence(adapter, 1500);
+        if (HasFatalFailure()) return;
+        std::optional<std::uint32_t> pollWrittenAt;
+        std::optional<std::uint32_t> doorWrittenAt;
+        ecu->requestHeard = [&](const Bytes& data) {
+          if (data == routinePoll && !pollWrittenAt) {
+            pollWrittenAt = clock.TickCount();
+            ecu->silent = true;
+          }
+          if (data == doorRequest && !doorWrittenAt) doorWrittenAt = clock.TickCount();
+        };
+        RunUntil([&] { return pollWrittenAt.has_value(); }, 6000);
+        ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
+        clock.AdvanceMs(clickMs);
+        Pick(DoorItem);
+        program->PostCommand(Command::ActuatorOn);
+        RunUntil([&] { return doorWrittenAt.has_value(); }, 4000, 1);
+        ASSERT_TRUE(doorWrittenAt.has_value()) << ecu->Story();
+        EXPECT_LE(*doorWrittenAt - *pollWrittenAt, 3300u) << "written in the poll's repeat slot";
+        RunUntil([&] { return clock.TickCount() - *doorWrittenAt >= 4000; }, 5000, 1);
+        EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{open}) << ecu->Story();
+        if (back) {
+          // The ECU answers again; the door's own positive comes behind the first answer taken.
+          ecu->silent = false;
+          std::size_t answers = 0;
+          ecu->answerArrived = [&](const Bytes&, bool) { ++answers; };
+          RunUntil([&] { return answers > 0; }, 8000, 1);
+          ASSERT_GT(answers, 0u) << ecu->Story();
+          ecu->answerArrived = nullptr;
+          clock.AdvanceMs(100);
+          ecu->DeliverMessage(testing::CommandAnswer(140, doorRequest));
+        } else {
+          RunUntil([&] { return clock.TickCount() - *doorWrittenAt >= 12000; }, 9000, 10);
+          ecu->silent = false;
+        }
+        RunUntil([] { return false; }, 6000, 10);
+        EXPECT_EQ(ecu->Heard(doorRequest), 1u) << ecu->Story();
+        const std::vector<std::string> told =
+            back ? std::vector<std::string>{open, late} : std::vector<std::string>{open};
+        EXPECT_EQ(ToldOf(DoorItem), told) << ecu->Story();
+        ecu->requestHeard = nullptr;
+        EndCase();
+      }
+    }
+  }
+}
+
+// The driver's door, clicked while the sequence's block poll 21 35 is in flight, its answer lost,
+// is written in that poll's repeat slot and met by 3 s of silence: its silence may be the poll's,
+// so it is told unanswered with its outcome open and not written again; answered 1 s later, it is
+// told carried out late. Where the poll's refusal 7F 21 22 comes 40 ms into the door's write, every
+// earlier write has had its answer: the silence is the door's own, it is repeated as after any
+// silence of its own, and told "ЭБУ не ответил на команду".
+TEST_F(ToldAsTheEcuAnswered, ACommandsSilenceIsItsOwnOnceEveryEarlierWriteHasHadItsAnswer) {
+  const std::string naming = std::string(DoorItem) + " (Включить устройство)";
+  const std::string open =
+      "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " + naming;
+  const std::string unanswered = "ЭБУ не ответил на команду: " + naming;
+  const std::string late = "Команда выполнена с опозданием: " + naming;
+  const Bytes blockPoll = {0x21, 0x35};
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const bool refusedInTheDoorsFlight : {false, true}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) +
+                   (refusedInTheDoorsFlight ? ", the poll refused 40 ms into the door's write"
+                                            : ", the door answered 1 s after its silence"));
+      PollTheBodyUnitsSequence(adapter, 1500);
+      if (HasFatalFailure()) return;
+      std::optional<std::uint32_t> pollWrittenAt;
+      std::optional<std::uint32_t> doorWrittenAt;
+      ecu->requestHeard = [&](const Bytes& data) {
+        if (data == blockPoll && !pollWrittenAt) {
+          pollWrittenAt = clock.TickCount();
+          ecu->pollAnswersToLose = 1;
+        }
+        if (data == doorRequest) {
+          if (!doorWrittenAt) doorWrittenAt = clock.TickCount();
+          ecu->commandAnswersToLose = 1;
+        }
+      };
+      RunUntil([&] { return pollWrittenAt.has_value(); }, 6000);
+      ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
+      clock.AdvanceMs(1000);
+      Pick(DoorItem);
+      program->PostCommand(Command::ActuatorOn);
+      RunUntil([&] { return doorWrittenAt.has_value(); }, 4000, 1);
+      ASSERT_TRUE(doorWrittenAt.has_value()) << ecu->Story();
+      if (refusedInTheDoorsFlight) {
+        clock.AdvanceMs(40);
+        ecu->DeliverMessage({0x7F, 0x21, 0x22});
+        RunUntil([] { return false; }, 9000, 10);
+        EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{unanswered}) << ecu->Story();
+        // (What follows a silence of its own is the link's: a repeat, or a start request.)
+        EXPECT_LE(ecu->Heard(doorRequest), 2u) << ecu->Story();
+      } else {
+        RunUntil([&] { return clock.TickCount() - *doorWrittenAt >= 3900; }, 5000, 1);
+        EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{open}) << ecu->Story();
+        // Its positive comes while a block poll, whose answer it cannot be, is in flight.
+        RunUntil([&] { return ecu->heard.back()[0] == 0x21; }, 2000, 1);
+        clock.AdvanceMs(100);
+        ecu->DeliverMessage(testing::CommandAnswer(140, doorRequest));
+        RunUntil([] { return false; }, 6000, 10);
+        EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{open, late})) << ecu->Story();
+        EXPECT_EQ(ecu->Heard(doorRequest), 1u) << ecu->Story();
+      }
+      ecu->requestHeard = nullptr;
+      EndCase();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovir
