@@ -6817,5 +6817,80 @@ TEST_F(ToldAsTheEcuAnswered, ACommandsSilenceIsItsOwnOnceEveryEarlierWriteHasHad
   }
 }
 
+// The fuel pump's relay switched off is refused 7F 30 22 and its repeat goes unanswered: told
+// refused. Later, every poll since answered in its place and in its time (or, through the PLN
+// adapter, a start request answered C1 since), the relay switched on is refused 0.03 s after its
+// write: no earlier write of the service can still be answered by the order asked, so the refusal
+// is its own. It is repeated as after any refusal and told refused with the ECU's reason, never
+// that it may have been carried out.
+TEST_F(ToldAsTheEcuAnswered, ARefusalIsTheCommandsOwnOnceTheOlderWriteIsPassed) {
+  const std::string refusedOff =
+      "ЭБУ отклонил команду: " + FuelPumpItem + " (Выключить устройство): условия не выполнены";
+  const std::string refusedOn =
+      "ЭБУ отклонил команду: " + FuelPumpItem + " (Включить устройство): условия не выполнены";
+  const Bytes pumpOff = {0x30, 0x09, 0x06, 0x00};
+  struct Case {
+    const char* name;
+    std::vector<AdapterKind> adapters;
+    std::uint32_t laterMs;  // from the end told of "off" to the click of "on"
+    bool startBetween;      // a poll lost, the start request written at its time-out and answered
+  };
+  const std::vector<Case> cases = {
+      {"8 s of polls answered in place", {AdapterKind::KLine, AdapterKind::Pln, AdapterKind::Elm327},
+       8000, false},
+      {"20 s of polls answered in place", {AdapterKind::KLine, AdapterKind::Pln}, 20000, false},
+      {"31 s of polls answered in place", {AdapterKind::KLine, AdapterKind::Pln}, 31000, false},
+      {"a start request answered between", {AdapterKind::Pln}, 0, true},
+  };
+  for (const Case& c : cases) {
+    for (const AdapterKind adapter : c.adapters) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + c.name);
+      MakeProgram();
+      shown.errors.clear();
+      StartPolling(100, adapter);
+      if (HasFatalFailure()) return;
+      clock.AdvanceMs(60000);  // past the first silences of a session
+      ecu->requestHeard = [&](const Bytes& data) {
+        if (data == pumpOff && ecu->Heard(pumpOff) == 1) ecu->commandsToRefuse = 1;
+        if (data == pumpOff && ecu->Heard(pumpOff) == 2) ecu->commandAnswersToLose = 1;
+      };
+      Pick(FuelPumpItem);
+      program->PostCommand(Command::ActuatorOff);
+      RunUntil([&] { return !ToldOf(FuelPumpItem).empty(); }, 10000);
+      ASSERT_EQ(ToldOf(FuelPumpItem), std::vector<std::string>{refusedOff}) << ecu->Story();
+      ASSERT_EQ(ecu->Heard(pumpOff), 2u) << ecu->Story();
+      if (c.startBetween) {
+        bool started = false;
+        ecu->requestHeard = [&](const Bytes& data) {
+          if (data == Bytes{0x21, 0x01} && ecu->pollAnswersToLose == 0 && !started) {
+            ecu->pollAnswersToLose = 1;
+          }
+          if (data == Bytes{0x81}) started = true;
+        };
+        RunUntil([&] { return started; }, 8000, 1);
+        ASSERT_TRUE(started) << ecu->Story();
+        ecu->requestHeard = nullptr;
+        clock.AdvanceMs(30);  // its answer taken
+      } else {
+        ecu->requestHeard = nullptr;
+        clock.AdvanceMs(c.laterMs);
+      }
+      ecu->requestHeard = [&](const Bytes& data) {
+        if (data == FuelPumpOn) {
+          ecu->commandsToRefuse = 1;
+          ecu->answerDelays[FuelPumpOn] = 30;
+        }
+      };
+      program->PostCommand(Command::ActuatorOn);
+      RunUntil([&] { return ToldOf(FuelPumpItem).size() > 1; }, 10000);
+      EXPECT_EQ(ToldOf(FuelPumpItem), (std::vector<std::string>{refusedOff, refusedOn}))
+          << ecu->Story();
+      EXPECT_EQ(ecu->Heard(FuelPumpOn), 2u) << "repeated after its refusal" << ecu->Story();
+      ecu->requestHeard = nullptr;
+      EndCase();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovir
