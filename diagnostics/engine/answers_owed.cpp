@@ -48,7 +48,8 @@ void AnswersOwed::Written(std::span<const std::uint8_t> request, bool command,
                          .command = command,
                          .atMs = clock_ != nullptr ? clock_->TickCount() : 0u,
                          .order = ++writes_,
-                         .passed = false});
+                         .passed = false,
+                         .mayHaveBeenAnswered = false});
   known->writeBefore = known->lastWrite;
   known->lastWrite = writes_;
   ForgetPastTheirTime();
@@ -130,13 +131,19 @@ void AnswersOwed::SettleEarlierWrite(std::span<const std::uint8_t> inFlight,
   Settle(Owner({&answer, MessageStand::InACommandsTurn, inFlight}));
 }
 
+void AnswersOwed::MayHaveBeenAnswered(std::span<const std::uint8_t> request) {
+  Request* known = Find(request);
+  if (known != nullptr && !known->owed.empty()) known->owed.back().mayHaveBeenAnswered = true;
+}
+
 OwedWrite AnswersOwed::View(const Write& write, std::uint32_t now) const {
   return {.order = write.order,
           .command = write.command,
           .heldByTheAdapter = HeldByTheAdapter(write),
           .exchangeClosed = ExchangeClosed(write),
           .owing = Owing(write, now),
-          .passed = write.passed};
+          .passed = write.passed,
+          .mayHaveBeenAnswered = write.mayHaveBeenAnswered};
 }
 
 std::optional<SettledWrite> AnswersOwed::Owner(const HeardMessage& message) const {

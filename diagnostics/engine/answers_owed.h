@@ -108,6 +108,9 @@ class AnswersOwed {
                              const ReceivedAnswer& answer) const;
   // Such an answer came: the earliest of those writes is settled.
   void SettleEarlierWrite(std::span<const std::uint8_t> inFlight, const ReceivedAnswer& answer);
+  // A positive that may be the own answer of the request's last write came in its turn
+  // (OwedWrite::mayHaveBeenAnswered).
+  void MayHaveBeenAnswered(std::span<const std::uint8_t> request);
 
   // Every request remembered, each with its writes still owed, as the choice of whose a message is
   // sees them (WhoseAnswer); valid until the next call of any other member.
@@ -140,6 +143,7 @@ class AnswersOwed {
     std::uint32_t atMs = 0;    // when it was written
     std::uint64_t order = 0;   // its place among all the writes of the session
     bool passed = false;       // OwedWrite::passed
+    bool mayHaveBeenAnswered = false;  // OwedWrite::mayHaveBeenAnswered
   };
   struct Request {
     std::vector<std::uint8_t> bytes;

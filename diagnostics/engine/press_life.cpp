@@ -79,6 +79,9 @@ bool PressLife::IsPendingWrite(const SpelledRequest& request) const {
 void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) {
   if (!request.AsksTheEcu()) return;
   owed_.Written(request.bytes, IsUsersCommand(request.purpose), writeMark);
+  // The command a positive was held for, written again: a message of it may be the new write's
+  // answer, and shows no order any more.
+  if (held_ && request.bytes == held_->command) held_.reset();
   // A replaced press's exchange is over once another request goes out in its place.
   SettleReplaced(nullptr);
   if (PressedCommand* pressed = Pending(); pressed && IsWriteOf(*pressed, request)) {
@@ -336,9 +339,20 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
     message.inFlight = inFlight->bytes;
     message.commandInFlight = IsUsersCommand(inFlight->purpose);
   }
+  // A message of the command a positive was held for shows whose that positive was.
+  OrderShown(answer, inFlight);
+  const PressedCommand* pending = Pending();
+  const bool pendingWasAmbiguous = pending != nullptr && pending->answerAmbiguous;
   const MessageTells tells = WhatAMessageTells(Offered(inFlight), owed_.Views(), message, naming_);
   MarkMayBeOwn(tells.mayBeOwn);
-  if (tells.earlierWrite) {
+  if (tells.earlierCommandFirst) {
+    // Neither the command's nor the earlier one's yet: the command is not written again, and the
+    // next message of it tells the order.
+    HoldForTheOrder(answer, message.inFlight,
+                    pending != nullptr && pending->answerAmbiguous && !pendingWasAmbiguous
+                        ? std::optional<std::uint64_t>(pending->click)
+                        : std::nullopt);
+  } else if (tells.earlierWrite) {
     // The answer of an earlier write, come in the command's turn: it names no press.
     owed_.SettleEarlierWrite(message.inFlight, answer);
   } else if (tells.named) {
@@ -348,6 +362,67 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
     // one.
     owed_.HeardOutOfPlace(answer);
   }
+}
+
+void PressLife::HoldForTheOrder(const ReceivedAnswer& answer,
+                                std::span<const std::uint8_t> command,
+                                std::optional<std::uint64_t> markedClick) {
+  const std::span<const OwedRequest> owed = owed_.Views();
+  const std::optional<SettledWrite> earlier =
+      EarlierCommandsWriteAlike(owed, command, answer, naming_);
+  if (!earlier) return;
+  held_ = HeldForTheOrder{
+      .answer = answer,
+      .command = std::vector<std::uint8_t>(command.begin(), command.end()),
+      .earlier = std::vector<std::uint8_t>(owed[earlier->request].bytes.begin(),
+                                           owed[earlier->request].bytes.end()),
+      .atMs = clock_.TickCount(),
+      .markedClick = markedClick};
+}
+
+void PressLife::OrderShown(const ReceivedAnswer& answer, const SpelledRequest* inFlight) {
+  if (!held_ || answer.length == 0) return;
+  // Past the time any answer of those writes is taken, or the earlier write settled since: the
+  // held positive names nobody any more.
+  if (clock_.TickCount() - held_->atMs > AnswersOwed::LongestLateAnswerMs ||
+      owed_.Owed(held_->earlier) == 0) {
+    held_.reset();
+    return;
+  }
+  const std::span<const std::uint8_t> asked =
+      inFlight != nullptr && inFlight->AsksTheEcu() ? std::span<const std::uint8_t>(inFlight->bytes)
+                                                    : std::span<const std::uint8_t>();
+  if (!ShowsTheOrder(owed_.Views(), held_->command, held_->earlier, asked, answer, naming_)) return;
+  HeldForTheOrder held = std::move(*held_);
+  held_.reset();
+  // The ECU answered the earlier write first: the held positive was its, a message of its own.
+  owed_.NewAnswer();
+  const auto earlier = [&](const PressedCommand& pressed) {
+    return pressed.request.bytes == held.earlier;
+  };
+  if (const auto told = std::find_if(watched_.begin(), watched_.end(), earlier);
+      told != watched_.end()) {
+    const PressedCommand pressed = std::move(*told);
+    watched_.erase(told);
+    TellOutcome(pressed, &held.answer);
+  } else if (replaced_ && earlier(*replaced_)) {
+    SettleReplaced(&held.answer);
+  } else if (const auto toldNot =
+                 std::find_if(toldNotCarriedOut_.begin(), toldNotCarriedOut_.end(), earlier);
+             toldNot != toldNotCarriedOut_.end()) {
+    const PressedCommand carriedOut = std::move(*toldNot);
+    toldNotCarriedOut_.erase(toldNot);
+    owed_.Settled(carriedOut.request.bytes);
+    observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
+  } else {
+    owed_.Settled(held.earlier);
+  }
+  // The command it marked keeps its own outcome: this message, or what comes after it.
+  if (PressedCommand* pressed = Pending();
+      pressed != nullptr && held.markedClick && pressed->click == *held.markedClick) {
+    pressed->answerAmbiguous = false;
+  }
+  owed_.NewAnswer();
 }
 
 bool PressLife::MayAnswerAnother(const ReceivedAnswer& answer) const {
@@ -388,7 +463,10 @@ std::span<const OpenPress> PressLife::Offered(const SpelledRequest* inFlight) co
 
 void PressLife::MarkMayBeOwn(const std::vector<std::size_t>& offered) {
   for (const std::size_t k : offered) {
-    if (PressedCommand* pressed = OfferedPress(k)) pressed->answerAmbiguous = true;
+    if (PressedCommand* pressed = OfferedPress(k)) {
+      pressed->answerAmbiguous = true;
+      owed_.MayHaveBeenAnswered(pressed->request.bytes);
+    }
   }
 }
 

@@ -141,11 +141,18 @@ class PressLife {
     watched_.clear();
     toldNotCarriedOut_.clear();
     owed_.Clear();
+    held_.reset();
   }
   // Whether a positive answer could be another request's, late: it carries back what its
   // service's answer carries of a request still owed an answer (AnswersOwed), or of a command
   // whose outcome may still come (watched, replaced, pending, or told refused or unanswered).
   bool MayAnswerAnother(const ReceivedAnswer& answer) const;
+  // A message of the ECU has come, before anything else judges it: where a positive that read
+  // alike for a command and for an earlier command's write still owed was held (its order not
+  // shown yet) and this message is that command's own (its refusal or its positive), the order is
+  // shown: the held positive was the earlier write's, and its press is told what the ECU did.
+  // `inFlight`: the request in flight (nothing: none is).
+  void OrderShown(const ReceivedAnswer& answer, const SpelledRequest* inFlight);
   // Whether `request` is the write of the pending or the replaced press whose exchange is still
   // open (written, its outcome not come).
   bool IsOpenWrite(const SpelledRequest& request) const;
@@ -262,6 +269,21 @@ class PressLife {
   static constexpr std::size_t MostWatched = 16;
   // Scratch space for the presses offered to a message (Offered).
   mutable std::vector<OpenPress> offered_;
+  // A positive that came in a command's turn reading alike for that command and for an earlier
+  // command's write still owed (MessageTells::earlierCommandFirst): it names neither until a later
+  // message of the command shows the order (OrderShown).
+  struct HeldForTheOrder {
+    ReceivedAnswer answer;
+    std::vector<std::uint8_t> command;  // the command in flight it came in the turn of
+    std::vector<std::uint8_t> earlier;  // the earlier command's request
+    std::uint32_t atMs = 0;
+    // The click of the pending press marked by it alone (nothing: none was).
+    std::optional<std::uint64_t> markedClick;
+  };
+  std::optional<HeldForTheOrder> held_;
+  // Holds the message for the order (see held_); `markedClick`: the press it alone marked.
+  void HoldForTheOrder(const ReceivedAnswer& answer, std::span<const std::uint8_t> command,
+                       std::optional<std::uint64_t> markedClick);
 };
 
 }  // namespace kovir

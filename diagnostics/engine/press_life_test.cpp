@@ -372,9 +372,10 @@ TEST_F(PressLifeTest, AnOutcomeGoesToTheOldestWatchedPressItAnswers) {
 // the command in flight, is the switching on's late answer: never taken for the one in flight, and
 // told once "Команда выполнена с опозданием", unless a polled request would be answered by the same
 // message. Where the command in flight reads alike (the switching off: 70 09 06 and the pump's
-// state), the answer is the one in flight's, whatever state it reports, and says nothing of the
-// switching on. An answer too short to say is the one in flight's; a refusal of the service, while
-// the switching on's write is still owed an answer, may be either's and is not taken for it.
+// state), the answer, whatever state it reports, may as well be the switching on's, whose write
+// the ECU answers first: it is not taken for the one in flight, and alone it names neither. An
+// answer too short to say is the one in flight's; a refusal of the service, while the switching
+// on's write is still owed an answer, may be either's and is not taken for it.
 TEST_F(PressLifeTest, ALateAnswerOfACommandToldUnansweredIsItsOwnByItsBytes) {
   const std::string on = "Управление реле бензонасоса (Включить устройство)";
   PressedCommand fan = PressedFuelPumpOn();
@@ -403,11 +404,12 @@ TEST_F(PressLifeTest, ALateAnswerOfACommandToldUnansweredIsItsOwnByItsBytes) {
       bool anotherPress;
     };
     const std::vector<Case> cases = {
-        {"the switching on's answer", {0x70, 0x09, 0x06, 0x01}, &otherWrite, !alike},
+        // (Reading alike for the switching off in flight, it may be either's.)
+        {"the switching on's answer", {0x70, 0x09, 0x06, 0x01}, &otherWrite, true},
         {"the switching on's answer, the pump reported off", {0x70, 0x09, 0x06, 0x00},
-         &otherWrite, !alike},
+         &otherWrite, true},
         {"the command in flight's answer", {0x70, other.request.bytes[1], 0x06, 0x00},
-         &otherWrite, false},
+         &otherWrite, alike},
         {"an answer too short to say", {0x70, 0x09}, &otherWrite, false},
         // (The switching on's write is still owed: the refusal may be its own, and names neither.)
         {"a refusal of the service", {0x7F, 0x30, 0x22}, &otherWrite, true},
@@ -760,9 +762,10 @@ namespace {
 // time-out), or told unanswered: its positive answer, carrying back its identifier and option, is
 // told once "Команда выполнена с опозданием"; a later refusal tells nothing new. A positive answer
 // that carries back another written request and not the command in flight (the fan's, another
-// identifier) is never taken for the command in flight; one that carries back the command in
-// flight (the pump switched off: the same identifier and option) is that command's, and tells
-// nothing of the earlier one.
+// identifier) is never taken for the command in flight. One that carries back the command in
+// flight too (the pump switched off: the same identifier and option) may be either's while the
+// switching on's write is owed before it: it is not taken for the command in flight, and the next
+// positive in that command's turn shows the order: the first was the switching on's.
 TEST_F(PressLifeTest, ACommandToldRefusedOrUnansweredIsToldCarriedOutLateByItsOwnAnswer) {
   const std::string on = "Управление реле бензонасоса (Включить устройство)";
   for (const bool refused : {true, false}) {
@@ -793,17 +796,18 @@ TEST_F(PressLifeTest, ACommandToldRefusedOrUnansweredIsToldCarriedOutLateByItsOw
       SpelledRequest otherWrite = PressWriteOf(other);
       otherWrite.bytes = other.request.bytes;
       life.Written(otherWrite);
-      EXPECT_EQ(life.AnswersAnotherRequest(otherWrite, ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01})),
-                !alike);
-      EXPECT_FALSE(life.AnswersAnotherRequest(
-          otherWrite, ReceivedAnswer(Bytes{0x70, other.request.bytes[1], 0x06, 0x00})));
+      EXPECT_TRUE(
+          life.AnswersAnotherRequest(otherWrite, ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01})));
+      EXPECT_EQ(life.AnswersAnotherRequest(
+                    otherWrite, ReceivedAnswer(Bytes{0x70, other.request.bytes[1], 0x06, 0x00})),
+                alike);
       life.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}), false, &otherWrite);
       life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), false, &otherWrite);
       life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), false, &otherWrite);
       EXPECT_EQ(std::count(observer.refusals.begin(), observer.refusals.end(),
                            std::make_pair(RequestPurpose::Command,
                                           "Команда выполнена с опозданием: " + on)),
-                alike ? 0 : 1);
+                1);
       EXPECT_NE(life.Pending(), nullptr) << "the command in flight waits for its own answer";
       life.End(NotWrittenReplaced);
     }

@@ -1,6 +1,8 @@
 #include "diagnostics/engine/whose_answer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "diagnostics/engine/refusals.h"
 
@@ -270,6 +272,14 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
     mayBeTheWriteInFlights();
     return tells;
   }
+  // An earlier command's write still owed, answered before the command in flight by the order
+  // asked, reads alike: whose it is, a later message of the command in flight tells.
+  if (message.commandInFlight && !message.inFlight.empty() &&
+      EarlierCommandsWriteAlike(owed, message.inFlight, answer, naming)) {
+    tells.earlierCommandFirst = true;
+    mayBeTheWriteInFlights();
+    return tells;
+  }
   // A refusal offered as the command's own answer that may as well be another command's of its
   // service (AnswersAnotherRequest) names no press: the command in flight is not written again,
   // and is told that its outcome is open unless its own answer comes.
@@ -334,7 +344,8 @@ bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const O
   // settles (a slow poll, the command written in its repeat slot), is that write's.
   if (CarriesBack(inFlight, answer, naming)) {
     return commandInFlight &&
-           WhoseAnswer(written, {&answer, MessageStand::InACommandsTurn, inFlight}, naming);
+           (WhoseAnswer(written, {&answer, MessageStand::InACommandsTurn, inFlight}, naming) ||
+            EarlierCommandsWriteAlike(written, inFlight, answer, naming));
   }
   const auto carries = [&](std::span<const std::uint8_t> other) {
     return !other.empty() && !SameRequest(other, inFlight) && CarriesAllBack(other, answer, naming);
@@ -375,6 +386,64 @@ bool MayAnswerAnother(std::span<const OpenPress> presses, std::span<const OwedRe
          std::ranges::any_of(presses, [&](const OpenPress& pressed) {
            return CarriesBack(pressed.request, answer, naming);
          });
+}
+
+std::optional<SettledWrite> EarlierCommandsWriteAlike(std::span<const OwedRequest> requests,
+                                                      std::span<const std::uint8_t> inFlight,
+                                                      const ReceivedAnswer& answer,
+                                                      RoutineNaming naming) {
+  if (answer.length == 0 || NegativeCodeOf(answer) || !CarriesBack(inFlight, answer, naming)) {
+    return std::nullopt;
+  }
+  // Only writes before the command's last one: the ECU answers those first.
+  std::uint64_t before = std::numeric_limits<std::uint64_t>::max();
+  for (const OwedRequest& request : requests) {
+    if (SameRequest(request.bytes, inFlight) && !request.owed.empty()) {
+      before = request.owed.back().order;
+    }
+  }
+  std::optional<SettledWrite> earliest;
+  std::uint64_t earliestOrder = 0;
+  for (std::size_t k = 0; k < requests.size(); ++k) {
+    if (SameRequest(requests[k].bytes, inFlight) ||
+        !CarriesAllBack(requests[k].bytes, answer, naming)) {
+      continue;
+    }
+    const std::span<const OwedWrite> owed = requests[k].owed;
+    for (std::size_t w = 0; w < owed.size(); ++w) {
+      const OwedWrite& write = owed[w];
+      if (!write.command || !MayStillBeAnswered(write) || write.passed ||
+          write.mayHaveBeenAnswered || write.order >= before) {
+        continue;
+      }
+      if (!earliest || write.order < earliestOrder) {
+        earliest = SettledWrite{k, w};
+        earliestOrder = write.order;
+      }
+    }
+  }
+  return earliest;
+}
+
+bool ShowsTheOrder(std::span<const OwedRequest> requests, std::span<const std::uint8_t> command,
+                   std::span<const std::uint8_t> earlier, std::span<const std::uint8_t> inFlight,
+                   const ReceivedAnswer& answer, RoutineNaming naming) {
+  if (answer.length == 0 || command.empty()) return false;
+  if (!RefusalOf(answer)) {
+    return !NegativeCodeOf(answer) && SameRequest(inFlight, command) &&
+           CarriesBack(command, answer, naming);
+  }
+  if (answer.bytes[1] != command[0]) return false;
+  if (!inFlight.empty() && !SameRequest(inFlight, command) && inFlight[0] == command[0]) {
+    return false;
+  }
+  return std::ranges::none_of(requests, [&](const OwedRequest& other) {
+    return !other.bytes.empty() && other.bytes[0] == command[0] &&
+           !SameRequest(other.bytes, command) && !SameRequest(other.bytes, earlier) &&
+           std::ranges::any_of(other.owed, [](const OwedWrite& write) {
+             return MayStillBeAnswered(write) && !write.passed;
+           });
+  });
 }
 
 bool SilenceMayBeAnEarlierWrites(std::span<const OwedRequest> owed,

@@ -35,6 +35,10 @@ struct OwedWrite {
   // owed alike, but no positive in a command's turn is its answer by the line's order, and no
   // refusal of its service is its own.
   bool passed = false;
+  // A command's write in whose turn a positive came that may have been its own (its press told so
+  // if its own never comes): its answer perhaps came, so no later command's positive is held as
+  // possibly its (EarlierCommandsWriteAlike).
+  bool mayHaveBeenAnswered = false;
 };
 
 // A request written in the session and its writes still owed, oldest first.
@@ -110,6 +114,25 @@ bool MayAnswerRequest(std::span<const std::uint8_t> request, const ReceivedAnswe
 std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
                                         const HeardMessage& message, RoutineNaming naming);
 
+// In a command's turn, a positive that carries back the command in flight (`inFlight`) and all of
+// an earlier command's write still to be answered by the line's order (owed, its exchange not
+// closed, not passed, no positive that may be its own come in its turn): the earliest such write. The ECU answers commands in the order they were
+// written, so the positive is that write's where a later message of the command in flight (its
+// own refusal or positive) shows the order; alone, it names neither.
+std::optional<SettledWrite> EarlierCommandsWriteAlike(std::span<const OwedRequest> requests,
+                                                      std::span<const std::uint8_t> inFlight,
+                                                      const ReceivedAnswer& answer,
+                                                      RoutineNaming naming);
+
+// Whether a message shows that a positive held for the order (EarlierCommandsWriteAlike) was the
+// earlier command's write's: it is the later command's own, after it. Its positive in its own
+// turn (the request in flight, `inFlight`, is a write of it), or a refusal of its service that no
+// other request of that service still to be answered may have had (not the request in flight, no
+// write owed, not passed, of a request other than the two).
+bool ShowsTheOrder(std::span<const OwedRequest> requests, std::span<const std::uint8_t> command,
+                   std::span<const std::uint8_t> earlier, std::span<const std::uint8_t> inFlight,
+                   const ReceivedAnswer& answer, RoutineNaming naming);
+
 // Whether a message taken for the request `asked` leaves owed nothing by the line's order the
 // writes of `earlier` that the line's order holds for (LinesOrderHolds): an answer of the request
 // written last comes after every answer of the writes before it, so a write it cannot be the
@@ -177,6 +200,10 @@ struct MessageTells {
   // refusal while it may be another command's: never written again, told that they may have been
   // carried out if their own answer never comes.
   std::vector<std::size_t> mayBeOwn;
+  // In a command's turn it reads alike for the command in flight and for an earlier command's
+  // write still owed (EarlierCommandsWriteAlike): it names no press until a later message of the
+  // command in flight shows it was the earlier one's.
+  bool earlierCommandFirst = false;
 };
 
 MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
@@ -189,7 +216,8 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
 // another request's answer); or, carrying back a command in flight, it answers an earlier write in
 // the command's turn. A refusal is another's only while a command is in flight and another
 // command of its service may still be answered (RefusalMayBeAnothers): it names neither, and the
-// command in flight is not written again for it.
+// command in flight is not written again for it. So is a positive that reads alike for the command
+// in flight and an earlier command's write still owed (EarlierCommandsWriteAlike).
 // The first steps of that choice, which need neither the writes nor the presses: a "response
 // pending", a refusal while no command is in flight, an answer when nothing asks the ECU, or an
 // answer that carries back a request in flight that is no command, is the one in flight's at once

@@ -4225,14 +4225,15 @@ TEST_F(PressedCommandTest, TwoClicksOfOneKeyBeforeItsAnswerOrInADoubleClickAreOn
 // door motor (31 10 11 00 20) refused once and its repeat answered 3.5 s late, the same door told
 // unanswered with its answer 3.5 s late, or the sequence's own routine 31 10 00 00 00 answered
 // 3.5 s late: that late answer comes while "all doors closed" (31 10 14 00 20), pressed meanwhile,
-// is in flight. Nothing tells it from the closing's answer, and the ECU answers what it was asked
-// last: it is the closing's. The closing is carried out without a word and never written again.
-// Its own answer after it is read out of its place: the closing has been answered, so of the
-// requests still owed an answer only the door reads alike, and the door is told carried out late;
-// the sequence's poll names no command, and after "Стоп" clicked just after the closing's write
-// the reading has ended. The sequence's poll, though, is answered in the order it was asked: its
-// late answer, come while the closing is in flight, is the poll's, and the closing waits for its
-// own; where that never comes, the closing may have been carried out, and is told so.
+// is in flight. Nothing in its bytes tells it from the closing's answer, but the ECU answers in the
+// order it was asked, the door's write before the closing's: the closing is never written again,
+// and the message names neither until the closing's own answer comes behind it, in its place (the
+// stopping link reading on for the closing's open exchange after "Стоп" too). Then the door is told
+// carried out late and the closing is carried out by its own answer, without a word; where that
+// never comes, one message came for two writes alike, and the closing is told that it may have
+// been carried out. The sequence's poll, likewise, is answered in the order it was asked: its late
+// answer, come while the closing is in flight, is the poll's, and the closing waits for its own;
+// where that never comes, the closing may have been carried out, and is told so.
 TEST_F(PressedCommandTest, ALateAnswerOfAnotherRoutineOfTheSameIdentifierIsTheRoutineInFlights) {
   const std::string doorItem = "Управление моторедуктором двери водителя (открыть)";
   const std::string closeItem = "Управление всеми моторедуктороми дверей (закрыть)";
@@ -4301,13 +4302,12 @@ TEST_F(PressedCommandTest, ALateAnswerOfAnotherRoutineOfTheSameIdentifierIsTheRo
           }
           for (int ms = 0; ms < 12000; ms += 10) clock.AdvanceMs(10);
           std::vector<std::string> expected = c.doorTold;
-          // The closing's own answer, come after the door's was taken for it, reads alike for the
-          // door alone of the requests still owed an answer: the door was carried out late. A
-          // stop has ended the reading by then, and the sequence's poll names no command.
-          if (closingAnswered && !stop && c.late != Late::Poll) {
+          // The closing's own answer, come behind the door's, shows the order: the door was
+          // carried out late. The sequence's poll names no command.
+          if (closingAnswered && c.late != Late::Poll) {
             expected.push_back("Команда выполнена с опозданием: " + door);
           }
-          if (!closingAnswered && c.late == Late::Poll) {
+          if (!closingAnswered) {
             expected.push_back("Ответ ЭБУ мог относиться к другому запросу, команда могла быть "
                                "выполнена, проверьте результат: " + closeItem +
                                " (Включить устройство)");
@@ -5290,6 +5290,10 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   // Presses that a new press replaced after they were written and before their outcome: each is
   // carried out by its answer, or told once by its true end (its answer never came, or refused).
   std::vector<Pending> replacedWritten;
+  // A press carried out by a positive that read alike for another request, replaced by the next
+  // press while its outcome was open: its words, if any, come as the next write goes out (then).
+  std::optional<std::string> replacedAlike;
+  std::optional<std::uint32_t> replacedAlikeToldBy;
   // The stalls, the boxes' closing and the second presses draw from a sequence of their own.
   std::mt19937 extra(114);
   const auto extraChance = [&](int percent) {
@@ -5443,6 +5447,7 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
     // is a silence to the tester: silent, refused, then silent again earns one more.
     ++pending->writes;
     pending->heardAt.push_back(ecu->heard.size() - 1);
+    if (replacedAlike && !replacedAlikeToldBy) replacedAlikeToldBy = clock.TickCount() + 100;
     EXPECT_TRUE(pending->writes <= mostWrites || !pending->once)
         << "written over and over: " << HexBytes(data) << ecu->Story();
   };
@@ -5466,6 +5471,12 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
       // from another write's: the pending press, a replaced one, or one written before.
       if (const std::optional<std::string> open = OutcomeLeftOpen(tell)) {
         const std::string& naming = *open;
+        if (replacedAlike && *replacedAlike == naming && replacedAlikeToldBy &&
+            static_cast<std::int32_t>(*replacedAlikeToldBy - clock.TickCount()) >= 0) {
+          replacedAlike.reset();
+          replacedAlikeToldBy.reset();
+          continue;
+        }
         Pending* named = pending && pending->naming == naming ? &*pending : nullptr;
         // (The one replaced last: a replaced press is told as the next write goes out.)
         for (auto replacedPress = replacedWritten.rbegin(); replacedPress != replacedWritten.rend();
@@ -5775,6 +5786,11 @@ TEST_P(ThousandPresses, ReachTheEcuAsPressed) {
   // user's change of mind within its first 3 s).
   const auto replaced = [&] {
     // (One pressed again while the same bytes were in flight is carried out by their answer.)
+    if (pending && !pending->ended && pending->carriedOut && pending->ownAnswerReadsAlike &&
+        pending->writes > 0) {
+      replacedAlike = pending->naming;
+      replacedAlikeToldBy.reset();
+    }
     if (!pending || pending->ended || pending->carriedOut) return;
     if (pending->writes > 0 || pending->writtenIntoStall) {
       replacedWritten.push_back(*pending);
@@ -6889,6 +6905,109 @@ TEST_F(ToldAsTheEcuAnswered, ARefusalIsTheCommandsOwnOnceTheOlderWriteIsPassed) 
       ecu->requestHeard = nullptr;
       EndCase();
     }
+  }
+}
+
+// Two door keys of the body unit pressed one after the other, the ECU slower than the answer
+// time-out and answering in the order asked; the doors' positives (71 10 and the unit's state) read
+// alike.
+// - On the K-line: the driver's door, then "all doors close", clicked before the door's time-out,
+//   written in its repeat slot. The door's positive comes, then the refusal of "all doors": 50 ms
+//   behind it in the same flight, or 3.4 s after its write as the door's came. The order tells: the
+//   positive is the door's, told carried out late, and "all doors" is never told carried out.
+// - Through the PLN adapter: the passengers' doors, then the driver's door written in their repeat
+//   slot and met by silence; the passengers' doors' positive alone comes in the driver's door's
+//   repeat wait. One message for two writes alike names neither: neither door is told carried out
+//   late, and the driver's door is not written again.
+TEST_F(ToldAsTheEcuAnswered, AnEarlierCommandsOwedWriteIsAnsweredFirst) {
+  const Bytes allDoors = {0x31, 0x10, 0x14, 0x00, 0x20};
+  const Bytes passengers = {0x31, 0x10, 0x12, 0x00, 0x20};
+  const std::string allDoorsItem = "Управление всеми моторедуктороми дверей (закрыть)";
+  const std::string passengersItem = "Управление моторедукторами дверей пассажиров (открыть)";
+  const std::string door = std::string(DoorItem) + " (Включить устройство)";
+  const std::string late = "Команда выполнена с опозданием: ";
+  enum class Variant { RefusalInTheSameFlight, RefusalAsSlow, LonePositive };
+  for (const Variant variant :
+       {Variant::RefusalInTheSameFlight, Variant::RefusalAsSlow, Variant::LonePositive}) {
+    const AdapterKind adapter = variant == Variant::LonePositive ? AdapterKind::Pln : AdapterKind::KLine;
+    SCOPED_TRACE(std::string(AdapterName(adapter)) +
+                 (variant == Variant::RefusalInTheSameFlight ? ", the refusal 50 ms behind"
+                  : variant == Variant::RefusalAsSlow        ? ", the refusal 3.4 s after its write"
+                                                             : ", a lone positive"));
+    PollTheBodyUnitsSequence(adapter, 1500);
+    if (HasFatalFailure()) return;
+    clock.AdvanceMs(60000);  // past the first silences of a session
+    const Bytes& first = variant == Variant::LonePositive ? passengers : doorRequest;
+    const Bytes& second = variant == Variant::LonePositive ? doorRequest : allDoors;
+    const std::string firstItem = variant == Variant::LonePositive ? passengersItem : DoorItem;
+    const std::string secondItem = variant == Variant::LonePositive ? DoorItem : allDoorsItem;
+    std::optional<std::uint32_t> firstAt;
+    std::optional<std::uint32_t> secondAt;
+    ecu->requestHeard = [&](const Bytes& data) {
+      if (data == first && !firstAt) {
+        firstAt = clock.TickCount();
+        ecu->commandAnswersToLose = 1;  // delivered below, in the order asked
+      }
+      if (data == second) {
+        if (!secondAt) secondAt = clock.TickCount();
+        if (variant == Variant::LonePositive) {
+          ecu->commandAnswersToLose = 1;
+        } else {
+          ecu->commandsToRefuse = 1;
+          ecu->answerDelays[second] = 3400;
+        }
+      }
+    };
+    Pick(firstItem);
+    program->PostCommand(Command::ActuatorOn);
+    RunUntil([&] { return firstAt.has_value(); }, 3000);
+    ASSERT_TRUE(firstAt.has_value()) << ecu->Story();
+    clock.AdvanceMs(2000);
+    Pick(secondItem);
+    program->PostCommand(Command::ActuatorOn);
+    RunUntil([&] { return secondAt.has_value(); }, 3000, 1);
+    ASSERT_TRUE(secondAt.has_value()) << ecu->Story();
+    if (variant == Variant::LonePositive) {
+      // The driver's door's answer time-out: its repeat waits its send wait.
+      RunUntil([&] { return CommandDue(); }, 4000, 1);
+      ASSERT_TRUE(CommandDue()) << ecu->Story();
+      clock.AdvanceMs(100);
+      ecu->DeliverMessage(testing::CommandAnswer(140, first));
+    } else {
+      RunUntil([&] { return clock.TickCount() - *firstAt >= 3400; }, 4000, 1);
+      ecu->DeliverMessage(testing::CommandAnswer(140, first));
+      if (variant == Variant::RefusalInTheSameFlight) {
+        ecu->answerDelays.erase(second);
+        clock.AdvanceMs(50);
+        ecu->DeliverMessage({0x7F, 0x31, 0x22});
+        ecu->answerDelays[second] = 25;  // its repeat refused in its place
+      }
+    }
+    RunUntil([] { return false; }, 15000, 10);
+    const auto naming = [](const std::string& item) { return item + " (Включить устройство)"; };
+    const std::string firstUnanswered = "ЭБУ не ответил на команду: " + naming(firstItem);
+    const std::string secondOpen =
+        "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
+        "результат: " + naming(secondItem);
+    if (variant == Variant::LonePositive) {
+      EXPECT_EQ(ToldOf(firstItem), std::vector<std::string>{firstUnanswered}) << ecu->Story();
+      EXPECT_EQ(ToldOf(secondItem), std::vector<std::string>{secondOpen}) << ecu->Story();
+      EXPECT_EQ(ecu->Heard(second), 1u) << "written again after a positive that may be its own"
+                                       << ecu->Story();
+    } else {
+      EXPECT_EQ(ToldOf(firstItem),
+                (std::vector<std::string>{firstUnanswered, late + naming(firstItem)}))
+          << ecu->Story();
+      // Refused in its place, and its repeat refused: its own outcome. Or, its refusal come after
+      // its time-out, the positive alone in its turn left its outcome open.
+      const std::string secondsOwn =
+          variant == Variant::RefusalInTheSameFlight
+              ? "ЭБУ отклонил команду: " + naming(secondItem) + ": условия не выполнены"
+              : secondOpen;
+      EXPECT_EQ(ToldOf(secondItem), std::vector<std::string>{secondsOwn}) << ecu->Story();
+    }
+    ecu->requestHeard = nullptr;
+    EndCase();
   }
 }
 
