@@ -37,13 +37,25 @@ Bytes UnitsState() { return testing::CommandAnswer(140, Door); }
 // its own, but AlsoPaired: the message of the step before, paired with a request once more (the
 // answer taken for a write whose press a click replaced, then that press's settling).
 struct Step {
-  enum class Kind { Write, Command, Take, Paired, AlsoPaired, Unpaired, EarlierWrites, Wait } kind;
+  enum class Kind {
+    Write,
+    Command,
+    Take,
+    TakeStart,
+    Paired,
+    AlsoPaired,
+    Unpaired,
+    EarlierWrites,
+    Wait
+  } kind;
   Bytes request;
   Bytes answer;  // for Take, Unpaired and EarlierWrites
 };
 Step Write(const Bytes& request) { return {Step::Kind::Write, request, {}}; }
 Step Command(const Bytes& request) { return {Step::Kind::Command, request, {}}; }
 Step Take(const Bytes& request, const Bytes& answer) { return {Step::Kind::Take, request, answer}; }
+// The communication's start request in flight, its answer taken.
+Step TakeStart(const Bytes& answer) { return {Step::Kind::TakeStart, Start, answer}; }
 Step Paired(const Bytes& request) { return {Step::Kind::Paired, request, {}}; }
 Step AlsoPaired(const Bytes& request) { return {Step::Kind::AlsoPaired, request, {}}; }
 Step Unpaired(const Bytes& answer) { return {Step::Kind::Unpaired, {}, answer}; }
@@ -63,6 +75,9 @@ void RunSteps(AnswersOwed& owed, ManualClock& clock, const std::vector<Step>& st
         break;
       case Step::Kind::Take:
         owed.TakenFor(step.request, ReceivedAnswer(step.answer));
+        break;
+      case Step::Kind::TakeStart:
+        owed.TakenFor(step.request, ReceivedAnswer(step.answer), true, true);
         break;
       case Step::Kind::Paired:
       case Step::Kind::AlsoPaired:
@@ -253,6 +268,51 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
   EXPECT_EQ(owedByTheAdapter.Owed(Door), 1u);
   held = false;
   EXPECT_EQ(owedByTheAdapter.Owed(Door), 0u);
+}
+
+// A command's write left unanswered makes a refusal of its service ambiguous only while the ECU
+// may still answer it by the order asked: polls written after it and answered twice in a row in
+// their place, or the communication's start answered after it, pass it; so the closing's refusal
+// is then the closing's own.
+TEST(AnswersOwed, ACommandsWriteIsPassedByPollsAnsweredInStepOrTheStartAnswered) {
+  const Bytes refusal = {0x7F, 0x31, 0x22};
+  const Bytes blockAnswer = {0x61, 0x30, 0x00};
+  const Bytes startAnswer = {0xC1, 0xEF, 0x8F};
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool closingsRefusalMayBeTheDoors;
+  };
+  const std::vector<Case> cases = {
+      {"nothing between the door and the closing", {Command(Door), Command(Closing)}, true},
+      {"one poll answered in its place after the door",
+       {Command(Door), Write(BlockPoll), Take(BlockPoll, blockAnswer), Command(Closing)}, true},
+      {"two polls answered in a row in their place after the door",
+       {Command(Door), Write(BlockPoll), Take(BlockPoll, blockAnswer), Write(BlockPoll),
+        Take(BlockPoll, blockAnswer), Command(Closing)},
+       false},
+      {"two in a row, the first before the door",
+       {Write(BlockPoll), Take(BlockPoll, blockAnswer), Command(Door), Write(BlockPoll),
+        Take(BlockPoll, blockAnswer), Command(Closing)},
+       true},
+      {"two polls with a missed one between them",
+       {Command(Door), Write(BlockPoll), Take(BlockPoll, blockAnswer), Write(BlockPoll),
+        Write(BlockPoll), Take(BlockPoll, blockAnswer), Command(Closing)},
+       true},
+      {"the start answered after the door",
+       {Command(Door), Write(Start), TakeStart(startAnswer), Command(Closing)}, false},
+      {"the start answered before the door",
+       {Write(Start), TakeStart(startAnswer), Command(Door), Command(Closing)}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock;
+    AnswersOwed owed(nullptr, &clock);
+    RunSteps(owed, clock, c.steps);
+    EXPECT_EQ(owed.Owed(Door), 1u) << "still owed alike";
+    EXPECT_EQ(RefusalMayBeAnothers(owed.Views(), Closing, ReceivedAnswer(refusal)),
+              c.closingsRefusalMayBeTheDoors);
+  }
 }
 
 // A control's positive answer carries back its identifier and option, not the value written: the

@@ -28,6 +28,7 @@ const Bytes UnitsState = testing::CommandAnswer(140, Door);
 const Bytes Refusal = {0x7F, 0x31, 0x22};
 const Bytes BlockAnswer = {0x61, 0x30, 0x00};
 const Bytes StartAnswer = {0xC1, 0xEF, 0x8F};
+const Bytes BlockRefusal = {0x7F, 0x21, 0x22};
 
 // A write of the screen's requests or of a command, in the session's order; as the adapter holds
 // it, or closed its exchange, or past the time its answer can come.
@@ -47,6 +48,10 @@ OwedWrite PastItsTime(OwedWrite write) {
 }
 OwedWrite Passed(OwedWrite write) {
   write.passed = true;
+  return write;
+}
+OwedWrite PerhapsAnswered(OwedWrite write) {
+  write.mayHaveBeenAnswered = true;
   return write;
 }
 
@@ -118,6 +123,20 @@ TEST(WhoseAnswer, AMessageSettlesTheOneWriteItsPlaceOnTheLineGivesIt) {
       {"K-line", "a poll past the time its answer can come is answered first by no message",
        {{RoutinePoll, {PastItsTime(Poll(1))}}, {Signal, {Command(2)}}}, InACommandsTurn, Signal,
        UnitsState, std::nullopt},
+      {"PLN", "a block poll's refusal no press took: the earliest write of its service",
+       {{BlockPoll, {Poll(1), Poll(3)}}, {Door, {Command(2)}}}, TakenByNoPress, {}, BlockRefusal,
+       SettledWrite{0, 0}},
+      {"K-line", "a refusal no press took while a command of its service may be answered: none",
+       {{RoutinePoll, {Poll(1)}}, {Door, {Command(2)}}}, TakenByNoPress, {}, Refusal,
+       std::nullopt},
+      {"K-line", "a refusal no press took, the command of its service passed: the poll's",
+       {{Door, {Passed(Command(1))}}, {RoutinePoll, {Poll(2)}}}, TakenByNoPress, {}, Refusal,
+       SettledWrite{1, 0}},
+      {"PLN", "a response pending no press took settles nothing", {{BlockPoll, {Poll(1)}}},
+       TakenByNoPress, {}, Bytes{0x7F, 0x21, 0x78}, std::nullopt},
+      {"K-line", "a refusal, the other door's write passed by polls in step: the one in flight's",
+       {{Door, {Passed(Command(1))}}, {RearDoor, {Command(2)}}}, TakenForTheRequestInFlight,
+       RearDoor, Refusal, SettledWrite{1, 0}},
       {"K-line", "of two polls owed, the one written first is answered first",
        {{RoutinePoll, {Poll(3)}},
         {{0x31, 0x10, 0x01, 0x00, 0x00}, {Poll(1)}},
@@ -339,6 +358,15 @@ TEST(WhoseAnswer, AnAnswerOfferedForTheRequestInFlightIsAnothersOnlyWhereThatOne
        {{RoutinePoll, {Poll(1)}}, {RearDoor, {Command(2)}}}, RearDoor, true, Refusal, false},
       {"ELM327", "a refusal with the other door's exchange closed is the command's", {},
        {{Door, {Closed(Command(1))}}, {RearDoor, {Command(2)}}}, RearDoor, true, Refusal, false},
+      {"K-line", "a refusal, the other door's write passed by polls in step: the command's", {},
+       {{Door, {Passed(Command(1))}}, {RearDoor, {Command(2)}}}, RearDoor, true, Refusal, false},
+      {"K-line", "a positive alike for the command in flight and an earlier command's write", {},
+       {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Signal, true, UnitsState, true},
+      {"K-line", "the same, the earlier command's write passed: the command's own", {},
+       {{Door, {Passed(Command(1))}}, {Signal, {Command(2)}}}, Signal, true, UnitsState, false},
+      {"K-line", "the same, a positive perhaps the earlier one's come in its turn: the command's",
+       {}, {{Door, {PerhapsAnswered(Command(1))}}, {Signal, {Command(2)}}}, Signal, true,
+       UnitsState, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
@@ -379,6 +407,98 @@ TEST(WhoseAnswer, ACommandsSilenceMayBeAnEarlierPollsOnlyWhileTheLinesOrderHolds
     SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
     EXPECT_EQ(SilenceMayBeAnEarlierWrites(Seen(c.owed), Signal), c.earliers);
   }
+}
+
+// The ECU answers commands in the order they were written: in a command's turn, a positive that
+// reads alike for it and for an earlier command's write still owed is held for that write (which
+// one), and the next message of the command in flight (its own positive in its turn, or a refusal
+// of its service that no other request of that service may have had) shows that order.
+TEST(WhoseAnswer, AnEarlierCommandsWriteIsAnsweredFirstWhereTheOrderShowsIt) {
+  struct HeldCase {
+    const char* name;
+    std::vector<Owed> owed;
+    Bytes answer;
+    std::optional<SettledWrite> earlier;
+  };
+  const std::vector<HeldCase> held = {
+      {"the door told unanswered, all doors in its repeat slot",
+       {{Door, {Command(1)}}, {Signal, {Command(2)}}}, UnitsState, SettledWrite{0, 0}},
+      {"the door written twice: its first write owed",
+       {{Door, {Command(1), Command(2)}}, {Signal, {Command(3)}}}, UnitsState, SettledWrite{0, 0}},
+      {"the door's write passed", {{Door, {Passed(Command(1))}}, {Signal, {Command(2)}}},
+       UnitsState, std::nullopt},
+      {"a positive perhaps the door's came in its turn",
+       {{Door, {PerhapsAnswered(Command(1))}}, {Signal, {Command(2)}}}, UnitsState,
+       std::nullopt},
+      {"the door's exchange closed (ELM327)", {{Door, {Closed(Command(1))}}, {Signal, {Command(2)}}},
+       UnitsState, std::nullopt},
+      {"the door past the time its answer can come",
+       {{Door, {PastItsTime(Command(1))}}, {Signal, {Command(2)}}}, UnitsState, std::nullopt},
+      {"the door written after the command's last write",
+       {{Signal, {Command(1)}}, {Door, {Command(2)}}}, UnitsState, std::nullopt},
+      {"a poll owed is no command's: the line's order settles it",
+       {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}}, UnitsState, std::nullopt},
+      {"a refusal is held for nobody", {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Refusal,
+       std::nullopt},
+      {"an answer of another service", {{Door, {Command(1)}}, {Signal, {Command(2)}}},
+       BlockAnswer, std::nullopt},
+  };
+  for (const HeldCase& c : held) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EarlierCommandsWriteAlike(Seen(c.owed), Signal, ReceivedAnswer(c.answer),
+                                        RoutineNaming::CatalogueForms),
+              c.earlier);
+  }
+
+  struct OrderCase {
+    const char* name;
+    std::vector<Owed> owed;
+    Bytes inFlight;
+    Bytes message;
+    bool shows;
+  };
+  const std::vector<OrderCase> order = {
+      {"the signal's own positive in its turn", {{Door, {Command(1)}}, {Signal, {Command(2)}}},
+       Signal, UnitsState, true},
+      {"the same positive with a poll in flight", {{Door, {Command(1)}}, {Signal, {Command(2)}}},
+       RoutinePoll, UnitsState, false},
+      {"the signal's refusal in its turn", {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Signal,
+       Refusal, true},
+      {"its refusal after its time-out, a block poll in flight",
+       {{Door, {Command(1)}}, {Signal, {Command(2)}}}, BlockPoll, Refusal, true},
+      {"a refusal of its service with the routine's poll in flight",
+       {{Door, {Command(1)}}, {Signal, {Command(2)}}}, RoutinePoll, Refusal, false},
+      {"a refusal while another request of its service is owed",
+       {{Door, {Command(1)}}, {RearDoor, {Command(2)}}, {Signal, {Command(3)}}}, Signal, Refusal,
+       false},
+      {"a response pending shows nothing", {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Signal,
+       Bytes{0x7F, 0x31, 0x78}, false},
+      {"an answer of another service", {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Signal,
+       BlockAnswer, false},
+  };
+  for (const OrderCase& c : order) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ShowsTheOrder(Seen(c.owed), Signal, Door, c.inFlight, ReceivedAnswer(c.message),
+                            RoutineNaming::CatalogueForms),
+              c.shows);
+  }
+
+  // The positive held names no press: the command in flight is never written again for it.
+  const std::vector<Owed> owedRequests = {{Door, {Command(1)}}, {Signal, {Command(2)}}};
+  const std::vector<OwedRequest> owed = Seen(owedRequests);
+  const std::vector<OpenPress> presses = {Press(Door, PressStanding::ToldNotCarriedOut),
+                                          Press(Signal, PressStanding::Pending, 1, 1)};
+  const ReceivedAnswer positive(UnitsState);
+  MessageOutOfPlace message;
+  message.answer = &positive;
+  message.inFlight = Signal;
+  message.commandInFlight = true;
+  message.inFlightsPlace = true;
+  const MessageTells tells =
+      WhatAMessageTells(presses, owed, message, RoutineNaming::CatalogueForms);
+  EXPECT_TRUE(tells.earlierCommandFirst);
+  EXPECT_FALSE(tells.named);
+  EXPECT_EQ(tells.mayBeOwn, std::vector<std::size_t>{1});
 }
 
 }  // namespace
