@@ -787,14 +787,30 @@ class SteeredEcu {
   }
 
   // Whether a command of the same service and other bytes was heard within the time its answer
-  // can come (35.5 s) before the request heard last, and its answer never arrived.
+  // can come (35.5 s) before the request heard last, its answer never arrived, and the tester may
+  // still take a message for it by the order asked: no poll answered in its place twice in a row
+  // since, and no start of the communication answered since.
   bool RefusalMayBeAnEarlierCommands(const Bytes& request) const {
     for (std::size_t k = 0; k + 1 < heard.size(); ++k) {
       if (heardAsCommand_[k] && !answered_.contains(k) && heard[k] != request &&
           !heard[k].empty() && !request.empty() && heard[k][0] == request[0] &&
-          heardAtMs_.back() - heardAtMs_[k] <= 35500) {
+          heardAtMs_.back() - heardAtMs_[k] <= 35500 && !PassedSince(k)) {
         return true;
       }
+    }
+    return false;
+  }
+  // Whether, after the request heard at `k`, a poll was answered in its place at two writes of it
+  // in a row, or the start of the communication was answered.
+  bool PassedSince(std::size_t k) const {
+    std::map<Bytes, bool> lastAnswered;  // each poll's write before: answered in its place
+    for (std::size_t j = k + 1; j + 1 < heard.size(); ++j) {
+      if (heardAsCommand_[j]) continue;
+      const bool answered = answered_.contains(j);
+      if (answered && heard[j] == Bytes{0x81}) return true;
+      const auto before = lastAnswered.find(heard[j]);
+      if (answered && before != lastAnswered.end() && before->second) return true;
+      lastAnswered[heard[j]] = answered;
     }
     return false;
   }
