@@ -108,10 +108,13 @@ std::optional<SettledWrite> TakenByNoPress(std::span<const OwedRequest> requests
   return Oldest(requests, *lone);
 }
 
-std::optional<SettledWrite> InACommandsTurn(std::span<const OwedRequest> requests,
-                                            std::span<const std::uint8_t> inFlight,
-                                            const ReceivedAnswer& answer, RoutineNaming naming) {
-  if (RefusedService(answer) || !CarriesBack(inFlight, answer, naming)) return std::nullopt;
+// The earliest write, by the order asked, of a request other than `inFlight` that the positive
+// carries all back, among the writes `eligible` takes.
+template <class Eligible>
+std::optional<SettledWrite> EarliestWriteAlike(std::span<const OwedRequest> requests,
+                                               std::span<const std::uint8_t> inFlight,
+                                               const ReceivedAnswer& answer, RoutineNaming naming,
+                                               Eligible eligible) {
   std::optional<SettledWrite> earliest;
   std::uint64_t earliestOrder = 0;
   for (std::size_t k = 0; k < requests.size(); ++k) {
@@ -120,14 +123,30 @@ std::optional<SettledWrite> InACommandsTurn(std::span<const OwedRequest> request
       continue;
     }
     const std::span<const OwedWrite> owed = requests[k].owed;
-    const auto first = std::ranges::find_if(owed, AnsweredInTheLinesOrder);
-    if (first == owed.end()) continue;
-    if (!earliest || first->order < earliestOrder) {
-      earliest = SettledWrite{k, static_cast<std::size_t>(first - owed.begin())};
-      earliestOrder = first->order;
+    for (std::size_t w = 0; w < owed.size(); ++w) {
+      if (!eligible(owed[w]) || (earliest && owed[w].order >= earliestOrder)) continue;
+      earliest = SettledWrite{k, w};
+      earliestOrder = owed[w].order;
     }
   }
   return earliest;
+}
+
+// The place in the order asked of the last write of `request` still owed (nothing: none is).
+std::optional<std::uint64_t> LastOwedWrite(std::span<const OwedRequest> requests,
+                                           std::span<const std::uint8_t> request) {
+  std::optional<std::uint64_t> last;
+  for (const OwedRequest& known : requests) {
+    if (SameRequest(known.bytes, request) && !known.owed.empty()) last = known.owed.back().order;
+  }
+  return last;
+}
+
+std::optional<SettledWrite> InACommandsTurn(std::span<const OwedRequest> requests,
+                                            std::span<const std::uint8_t> inFlight,
+                                            const ReceivedAnswer& answer, RoutineNaming naming) {
+  if (RefusedService(answer) || !CarriesBack(inFlight, answer, naming)) return std::nullopt;
+  return EarliestWriteAlike(requests, inFlight, answer, naming, AnsweredInTheLinesOrder);
 }
 
 }  // namespace
@@ -396,33 +415,12 @@ std::optional<SettledWrite> EarlierCommandsWriteAlike(std::span<const OwedReques
     return std::nullopt;
   }
   // Only writes before the command's last one: the ECU answers those first.
-  std::uint64_t before = std::numeric_limits<std::uint64_t>::max();
-  for (const OwedRequest& request : requests) {
-    if (SameRequest(request.bytes, inFlight) && !request.owed.empty()) {
-      before = request.owed.back().order;
-    }
-  }
-  std::optional<SettledWrite> earliest;
-  std::uint64_t earliestOrder = 0;
-  for (std::size_t k = 0; k < requests.size(); ++k) {
-    if (SameRequest(requests[k].bytes, inFlight) ||
-        !CarriesAllBack(requests[k].bytes, answer, naming)) {
-      continue;
-    }
-    const std::span<const OwedWrite> owed = requests[k].owed;
-    for (std::size_t w = 0; w < owed.size(); ++w) {
-      const OwedWrite& write = owed[w];
-      if (!write.command || !MayStillBeAnswered(write) || write.passed ||
-          write.mayHaveBeenAnswered || write.order >= before) {
-        continue;
-      }
-      if (!earliest || write.order < earliestOrder) {
-        earliest = SettledWrite{k, w};
-        earliestOrder = write.order;
-      }
-    }
-  }
-  return earliest;
+  const std::uint64_t before =
+      LastOwedWrite(requests, inFlight).value_or(std::numeric_limits<std::uint64_t>::max());
+  return EarliestWriteAlike(requests, inFlight, answer, naming, [&](const OwedWrite& write) {
+    return write.command && MayStillBeAnswered(write) && !write.passed &&
+           !write.mayHaveBeenAnswered && write.order < before;
+  });
 }
 
 bool ShowsTheOrder(std::span<const OwedRequest> requests, std::span<const std::uint8_t> command,
@@ -448,12 +446,7 @@ bool ShowsTheOrder(std::span<const OwedRequest> requests, std::span<const std::u
 
 bool SilenceMayBeAnEarlierWrites(std::span<const OwedRequest> owed,
                                  std::span<const std::uint8_t> inFlight) {
-  std::optional<std::uint64_t> commandsLast;
-  for (const OwedRequest& request : owed) {
-    if (SameRequest(request.bytes, inFlight) && !request.owed.empty()) {
-      commandsLast = request.owed.back().order;
-    }
-  }
+  const std::optional<std::uint64_t> commandsLast = LastOwedWrite(owed, inFlight);
   if (!commandsLast) return false;
   return std::ranges::any_of(owed, [&](const OwedRequest& request) {
     return !SameRequest(request.bytes, inFlight) &&
