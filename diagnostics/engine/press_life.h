@@ -39,7 +39,11 @@ namespace kovir {
 // on, what the ECU did with it is told once more: carried out late, refused, or, for the chip's "NO
 // DATA" after the write's echo, not answered. A pending or replaced press that such a message
 // answers ends by it: carried out, it ends untold and is never written again; refused, it ends
-// told. "ЭБУ не ответил на команду" is said only where the ECU's silence to the command is known.
+// told. "ЭБУ не ответил на команду" is said only where the ECU's silence to the command is known;
+// where that silence may be an earlier write's, which the ECU answers first, it is said with the
+// outcome left open. In a command's turn a positive that reads alike for it and for an earlier
+// command's write still owed is held: the command's own message behind it shows that it was the
+// earlier one's (told carried out late); alone, it names neither.
 //
 // Its marks count from the click: a first write within PressedCommandFirstWriteMs, any write
 // within PressedCommandLifeMs; past them the press ends where it would have been written, and at

@@ -88,7 +88,8 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // answer time-out; through an adapter that owes any prompt, only after the last one it owes,
 // whatever chose the command), before any poll request and before the ECU's start request (one
 // clicked in the send wait before a write takes that write), or never: one pressed while the ECU
-// does not answer (silent, its start request awaiting an answer) ends at the press, and one that
+// does not answer (silent, its start request awaiting an answer with no message of the ECU since
+// its write) ends at the press, and one that
 // could not be written within PressedCommandFirstWriteMs of its press ends then. It lives
 // PressedCommandLifeMs from its press: its repeat (after a silence or a refusal) goes out only in
 // the place of what the link writes then, and where that would be the ECU's start request, or past
@@ -118,7 +119,10 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // paired by what its service carries back of the request (CarriesBack): a late positive answer of
 // another request written in the session (a poll's, or a command's told refused, unanswered or
 // replaced) that does not carry back the one in flight is never taken for it, and a command's is
-// told as that command's; one that reads alike for both is the one in flight's. Out of its
+// told as that command's; one that reads alike for both is the one in flight's, unless an earlier
+// write still owed is answered first by the order asked (a poll's, or a command's, whose own it is
+// once the command's own message comes behind it). "ЭБУ не ответил на команду" names no answer
+// where none came: a silence that may be an earlier write's is told with the outcome open. Out of its
 // place, a positive answer names a press only where no other request still owed an answer reads
 // alike: a request is owed one answer for each of its writes that no answer settled (AnswersOwed).
 // Any 54 confirms a clearing; a user-defined ECU's routines are paired by their local
@@ -287,7 +291,7 @@ class SessionEngine final : private LinkHost {
   // the wait was about to make ends it unwritten, for `reason`.
   void ClickedWhileWaiting(std::string_view reason = NotWrittenReplaced);
   // Whether the ECU does not answer now: silent, not answered yet in this session, or asked to
-  // start again. A command pressed then is not held for it.
+  // start again with nothing heard of it since. A command pressed then is not held for it.
   bool EcuNotAnswering() const;
   // What held a press that could not be written by its first-write mark, the ECU not asking to
   // wait: a box of the program's own open since the press, the ECU's silence, or else its answer
