@@ -400,20 +400,13 @@ void PressLife::OrderShown(const ReceivedAnswer& answer, const SpelledRequest* i
   const auto earlier = [&](const PressedCommand& pressed) {
     return pressed.request.bytes == held.earlier;
   };
-  if (const auto told = std::find_if(watched_.begin(), watched_.end(), earlier);
-      told != watched_.end()) {
-    const PressedCommand pressed = std::move(*told);
-    watched_.erase(told);
-    TellOutcome(pressed, &held.answer);
+  if (const auto told = std::ranges::find_if(watched_, earlier); told != watched_.end()) {
+    TellWatchedOutcome(static_cast<std::size_t>(told - watched_.begin()), held.answer);
   } else if (replaced_ && earlier(*replaced_)) {
     SettleReplaced(&held.answer);
-  } else if (const auto toldNot =
-                 std::find_if(toldNotCarriedOut_.begin(), toldNotCarriedOut_.end(), earlier);
+  } else if (const auto toldNot = std::ranges::find_if(toldNotCarriedOut_, earlier);
              toldNot != toldNotCarriedOut_.end()) {
-    const PressedCommand carriedOut = std::move(*toldNot);
-    toldNotCarriedOut_.erase(toldNot);
-    owed_.Settled(carriedOut.request.bytes);
-    observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
+    TellCarriedOutLate(static_cast<std::size_t>(toldNot - toldNotCarriedOut_.begin()));
   } else {
     owed_.Settled(held.earlier);
   }
@@ -504,12 +497,9 @@ PressedCommand* PressLife::OfferedPress(std::size_t k) {
 void PressLife::Named(std::size_t k, const ReceivedAnswer& answer) {
   const std::size_t at = PlaceAmongItsStanding(k);
   switch (offered_[k].standing) {
-    case PressStanding::Watched: {
-      const PressedCommand pressed = std::move(watched_[at]);
-      watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(at));
-      TellOutcome(pressed, &answer);
+    case PressStanding::Watched:
+      TellWatchedOutcome(at, answer);
       return;
-    }
     case PressStanding::Replaced:
       SettleReplaced(&answer);
       return;
@@ -526,17 +516,25 @@ void PressLife::Named(std::size_t k, const ReceivedAnswer& answer) {
       End(NotWrittenNoAnswer);
       return;
     }
-    case PressStanding::ToldNotCarriedOut: {
-      // A command told refused or unanswered that the ECU carried out after all (slower than the
-      // answer time-out, or at the repeat after its refusal): its positive answer says so, once.
-      const PressedCommand carriedOut = std::move(toldNotCarriedOut_[at]);
-      toldNotCarriedOut_.erase(toldNotCarriedOut_.begin() + static_cast<std::ptrdiff_t>(at));
-      owed_.Settled(carriedOut.request.bytes);
-      observer_.ShowRefusal(RequestPurpose::Command,
-                            PressedCommandCarriedOutLateText(carriedOut));
+    case PressStanding::ToldNotCarriedOut:
+      TellCarriedOutLate(at);
       return;
-    }
   }
+}
+
+void PressLife::TellWatchedOutcome(std::size_t at, const ReceivedAnswer& answer) {
+  const PressedCommand pressed = std::move(watched_[at]);
+  watched_.erase(watched_.begin() + static_cast<std::ptrdiff_t>(at));
+  TellOutcome(pressed, &answer);
+}
+
+void PressLife::TellCarriedOutLate(std::size_t at) {
+  // A command told refused or unanswered that the ECU carried out after all (slower than the
+  // answer time-out, or at the repeat after its refusal): its positive answer says so, once.
+  const PressedCommand carriedOut = std::move(toldNotCarriedOut_[at]);
+  toldNotCarriedOut_.erase(toldNotCarriedOut_.begin() + static_cast<std::ptrdiff_t>(at));
+  owed_.Settled(carriedOut.request.bytes);
+  observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
 }
 
 std::optional<std::uint32_t> PressLife::LifeLeftMs(const PressedCommand& pressed,

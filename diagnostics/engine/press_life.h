@@ -243,6 +243,10 @@ class PressLife {
   void Named(std::size_t k, const ReceivedAnswer& answer);
   // Tells what became of a watched press: carried out late, refused, or not answered.
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
+  // The watched press in that place has its answer: it is told it, and watched no more.
+  void TellWatchedOutcome(std::size_t at, const ReceivedAnswer& answer);
+  // The press told refused or unanswered in that place was carried out after all: told so, once.
+  void TellCarriedOutLate(std::size_t at);
   // The watched presses whose write's exchange has closed without their answer are watched until
   // a command of their service is written after them (for a link that marks no write, a short
   // while); then they are forgotten, so that a later press's outcome is never told as theirs.

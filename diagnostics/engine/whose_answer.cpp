@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 #include "diagnostics/engine/refusals.h"
@@ -142,6 +143,21 @@ std::optional<std::uint64_t> LastOwedWrite(std::span<const OwedRequest> requests
   return last;
 }
 
+// Whether a request of the service, none of `excluded`, has a write `eligible` takes.
+template <class Eligible>
+bool AnotherOfTheServiceOwes(std::span<const OwedRequest> requests, std::uint8_t service,
+                             std::initializer_list<std::span<const std::uint8_t>> excluded,
+                             Eligible eligible) {
+  return std::ranges::any_of(requests, [&](const OwedRequest& other) {
+    return !other.bytes.empty() && other.bytes[0] == service &&
+           std::ranges::none_of(excluded,
+                                [&](std::span<const std::uint8_t> left) {
+                                  return SameRequest(other.bytes, left);
+                                }) &&
+           std::ranges::any_of(other.owed, eligible);
+  });
+}
+
 std::optional<SettledWrite> InACommandsTurn(std::span<const OwedRequest> requests,
                                             std::span<const std::uint8_t> inFlight,
                                             const ReceivedAnswer& answer, RoutineNaming naming) {
@@ -155,12 +171,8 @@ bool RefusalMayBeAnothers(std::span<const OwedRequest> requests,
                           std::span<const std::uint8_t> asked, const ReceivedAnswer& answer) {
   const std::optional<std::uint8_t> refused = RefusedService(answer);
   if (!refused) return false;
-  return std::ranges::any_of(requests, [&](const OwedRequest& other) {
-    return !other.bytes.empty() && !SameRequest(other.bytes, asked) &&
-           other.bytes[0] == *refused &&
-           std::ranges::any_of(other.owed, [](const OwedWrite& write) {
-             return write.command && MayStillBeAnswered(write) && !write.passed;
-           });
+  return AnotherOfTheServiceOwes(requests, *refused, {asked}, [](const OwedWrite& write) {
+    return write.command && MayStillBeAnswered(write) && !write.passed;
   });
 }
 
@@ -435,13 +447,10 @@ bool ShowsTheOrder(std::span<const OwedRequest> requests, std::span<const std::u
   if (!inFlight.empty() && !SameRequest(inFlight, command) && inFlight[0] == command[0]) {
     return false;
   }
-  return std::ranges::none_of(requests, [&](const OwedRequest& other) {
-    return !other.bytes.empty() && other.bytes[0] == command[0] &&
-           !SameRequest(other.bytes, command) && !SameRequest(other.bytes, earlier) &&
-           std::ranges::any_of(other.owed, [](const OwedWrite& write) {
-             return MayStillBeAnswered(write) && !write.passed;
-           });
-  });
+  return !AnotherOfTheServiceOwes(requests, command[0], {command, earlier},
+                                  [](const OwedWrite& write) {
+                                    return MayStillBeAnswered(write) && !write.passed;
+                                  });
 }
 
 bool SilenceMayBeAnEarlierWrites(std::span<const OwedRequest> owed,

@@ -6657,7 +6657,48 @@ namespace {
 // a silence as a silence, a refusal as a refusal, an answer that may be another write's as such
 // only while that write can still be answered by the order asked; and a key pressed once the ECU
 // speaks again is written.
-class ToldAsTheEcuAnswered : public SlowOrMissedAnswers {};
+class ToldAsTheEcuAnswered : public SlowOrMissedAnswers {
+ protected:
+  // What the driver's door is told.
+  const std::string doorNaming = std::string(DoorItem) + " (Включить устройство)";
+  const std::string doorOpen =
+      "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " +
+      doorNaming;
+  const std::string doorUnanswered = "ЭБУ не ответил на команду: " + doorNaming;
+  const std::string doorLate = "Команда выполнена с опозданием: " + doorNaming;
+
+  // The body unit's sequence polled through the adapter: at the next write of `poll` the ECU does
+  // `atPoll`, `clickMs` after it the driver's door is clicked, and at every write of the door the
+  // ECU does `atDoor`; time runs until the door's first write. When the poll and the door were
+  // first written are kept below.
+  void ClickTheDoorAfterThePoll(AdapterKind adapter, const Bytes& poll, std::uint32_t clickMs,
+                                std::function<void()> atPoll, std::function<void()> atDoor) {
+    PollTheBodyUnitsSequence(adapter, 1500);
+    if (HasFatalFailure()) return;
+    pollWrittenAt.reset();
+    doorWrittenAt.reset();
+    ecu->requestHeard = [this, poll, atPoll = std::move(atPoll),
+                         atDoor = std::move(atDoor)](const Bytes& data) {
+      if (data == poll && !pollWrittenAt) {
+        pollWrittenAt = clock.TickCount();
+        atPoll();
+      }
+      if (data == doorRequest) {
+        if (!doorWrittenAt) doorWrittenAt = clock.TickCount();
+        atDoor();
+      }
+    };
+    RunUntil([&] { return pollWrittenAt.has_value(); }, 6000);
+    ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
+    clock.AdvanceMs(clickMs);
+    Pick(DoorItem);
+    program->PostCommand(Command::ActuatorOn);
+    RunUntil([&] { return doorWrittenAt.has_value(); }, 4000, 1);
+    ASSERT_TRUE(doorWrittenAt.has_value()) << ecu->Story();
+  }
+  std::optional<std::uint32_t> pollWrittenAt;
+  std::optional<std::uint32_t> doorWrittenAt;
+};
 
 // The ECU falls silent for 4.2 s; at the silence's time-out the link writes the start request, and
 // the ECU comes back: its held answer of the poll reaches the port 50 ms after that write, and the
@@ -6730,36 +6771,17 @@ TEST_F(ToldAsTheEcuAnswered, AKeyPressedOnceTheEcuSpeaksAgainWaitsForTheStartAnd
 // answer, since none came. With the ECU back 4 s after the door's write, answering the polls again,
 // the door's own positive then carries it out once and is told late.
 TEST_F(ToldAsTheEcuAnswered, ACommandMetBySilenceWhileAPollIsOwedIsToldAsUnansweredAndOpen) {
-  const std::string naming = std::string(DoorItem) + " (Включить устройство)";
-  const std::string open =
-      "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " + naming;
-  const std::string late = "Команда выполнена с опозданием: " + naming;
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
     for (const std::uint32_t clickMs : {400u, 1600u, 2800u}) {
       for (const bool back : {false, true}) {
         SCOPED_TRACE(std::string(AdapterName(adapter)) + ", clicked " + std::to_string(clickMs) +
                      " ms after the poll's write" + (back ? ", the ECU back 4 s after the door's" : ""));
-        PollTheBodyUnitsSequence(adapter, 1500);
+        ClickTheDoorAfterThePoll(
+            adapter, routinePoll, clickMs, [this] { ecu->silent = true; }, [] {});
         if (HasFatalFailure()) return;
-        std::optional<std::uint32_t> pollWrittenAt;
-        std::optional<std::uint32_t> doorWrittenAt;
-        ecu->requestHeard = [&](const Bytes& data) {
-          if (data == routinePoll && !pollWrittenAt) {
-            pollWrittenAt = clock.TickCount();
-            ecu->silent = true;
-          }
-          if (data == doorRequest && !doorWrittenAt) doorWrittenAt = clock.TickCount();
-        };
-        RunUntil([&] { return pollWrittenAt.has_value(); }, 6000);
-        ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
-        clock.AdvanceMs(clickMs);
-        Pick(DoorItem);
-        program->PostCommand(Command::ActuatorOn);
-        RunUntil([&] { return doorWrittenAt.has_value(); }, 4000, 1);
-        ASSERT_TRUE(doorWrittenAt.has_value()) << ecu->Story();
         EXPECT_LE(*doorWrittenAt - *pollWrittenAt, 3300u) << "written in the poll's repeat slot";
         RunUntil([&] { return clock.TickCount() - *doorWrittenAt >= 4000; }, 5000, 1);
-        EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{open}) << ecu->Story();
+        EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{doorOpen}) << ecu->Story();
         if (back) {
           // The ECU answers again; the door's own positive comes behind the first answer taken.
           ecu->silent = false;
@@ -6776,8 +6798,8 @@ TEST_F(ToldAsTheEcuAnswered, ACommandMetBySilenceWhileAPollIsOwedIsToldAsUnanswe
         }
         RunUntil([] { return false; }, 6000, 10);
         EXPECT_EQ(ecu->Heard(doorRequest), 1u) << ecu->Story();
-        const std::vector<std::string> told =
-            back ? std::vector<std::string>{open, late} : std::vector<std::string>{open};
+        const std::vector<std::string> told = back ? std::vector<std::string>{doorOpen, doorLate}
+                                                   : std::vector<std::string>{doorOpen};
         EXPECT_EQ(ToldOf(DoorItem), told) << ecu->Story();
         ecu->requestHeard = nullptr;
         EndCase();
@@ -6793,54 +6815,32 @@ TEST_F(ToldAsTheEcuAnswered, ACommandMetBySilenceWhileAPollIsOwedIsToldAsUnanswe
 // earlier write has had its answer: the silence is the door's own, it is repeated as after any
 // silence of its own, and told "ЭБУ не ответил на команду".
 TEST_F(ToldAsTheEcuAnswered, ACommandsSilenceIsItsOwnOnceEveryEarlierWriteHasHadItsAnswer) {
-  const std::string naming = std::string(DoorItem) + " (Включить устройство)";
-  const std::string open =
-      "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " + naming;
-  const std::string unanswered = "ЭБУ не ответил на команду: " + naming;
-  const std::string late = "Команда выполнена с опозданием: " + naming;
   const Bytes blockPoll = {0x21, 0x35};
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
     for (const bool refusedInTheDoorsFlight : {false, true}) {
       SCOPED_TRACE(std::string(AdapterName(adapter)) +
                    (refusedInTheDoorsFlight ? ", the poll refused 40 ms into the door's write"
                                             : ", the door answered 1 s after its silence"));
-      PollTheBodyUnitsSequence(adapter, 1500);
+      ClickTheDoorAfterThePoll(
+          adapter, blockPoll, 1000, [this] { ecu->pollAnswersToLose = 1; },
+          [this] { ecu->commandAnswersToLose = 1; });
       if (HasFatalFailure()) return;
-      std::optional<std::uint32_t> pollWrittenAt;
-      std::optional<std::uint32_t> doorWrittenAt;
-      ecu->requestHeard = [&](const Bytes& data) {
-        if (data == blockPoll && !pollWrittenAt) {
-          pollWrittenAt = clock.TickCount();
-          ecu->pollAnswersToLose = 1;
-        }
-        if (data == doorRequest) {
-          if (!doorWrittenAt) doorWrittenAt = clock.TickCount();
-          ecu->commandAnswersToLose = 1;
-        }
-      };
-      RunUntil([&] { return pollWrittenAt.has_value(); }, 6000);
-      ASSERT_TRUE(pollWrittenAt.has_value()) << ecu->Story();
-      clock.AdvanceMs(1000);
-      Pick(DoorItem);
-      program->PostCommand(Command::ActuatorOn);
-      RunUntil([&] { return doorWrittenAt.has_value(); }, 4000, 1);
-      ASSERT_TRUE(doorWrittenAt.has_value()) << ecu->Story();
       if (refusedInTheDoorsFlight) {
         clock.AdvanceMs(40);
         ecu->DeliverMessage({0x7F, 0x21, 0x22});
         RunUntil([] { return false; }, 9000, 10);
-        EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{unanswered}) << ecu->Story();
+        EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{doorUnanswered}) << ecu->Story();
         // (What follows a silence of its own is the link's: a repeat, or a start request.)
         EXPECT_LE(ecu->Heard(doorRequest), 2u) << ecu->Story();
       } else {
         RunUntil([&] { return clock.TickCount() - *doorWrittenAt >= 3900; }, 5000, 1);
-        EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{open}) << ecu->Story();
+        EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{doorOpen}) << ecu->Story();
         // Its positive comes while a block poll, whose answer it cannot be, is in flight.
         RunUntil([&] { return ecu->heard.back()[0] == 0x21; }, 2000, 1);
         clock.AdvanceMs(100);
         ecu->DeliverMessage(testing::CommandAnswer(140, doorRequest));
         RunUntil([] { return false; }, 6000, 10);
-        EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{open, late})) << ecu->Story();
+        EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{doorOpen, doorLate})) << ecu->Story();
         EXPECT_EQ(ecu->Heard(doorRequest), 1u) << ecu->Story();
       }
       ecu->requestHeard = nullptr;
