@@ -89,7 +89,7 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
   for (Request& earlier : requests_) {
     if (SameBytes(earlier.bytes, asked)) continue;
     for (Write& write : earlier.owed) {
-      if (startsAgain || LinesOrderHolds(View(write, now))) write.passed = true;
+      if (startsAgain || !HeldByTheAdapter(write)) write.passed = true;
     }
   }
   if (answered->command || !inItsTime) return;
@@ -115,9 +115,10 @@ void AnswersOwed::Settled(std::span<const std::uint8_t> request) {
   Settle(Owner({nullptr, MessageStand::PairedWithARequest, request}));
 }
 
-void AnswersOwed::HeardOutOfPlace(const ReceivedAnswer& answer) {
+void AnswersOwed::HeardOutOfPlace(const ReceivedAnswer& answer,
+                                  std::span<const std::uint8_t> notItsLast) {
   ForgetPastTheirTime();
-  Settle(Owner({&answer, MessageStand::TakenByNoPress, {}}));
+  Settle(Owner({&answer, MessageStand::TakenByNoPress, notItsLast}));
 }
 
 bool AnswersOwed::AnswersAnEarlierWrite(std::span<const std::uint8_t> inFlight,

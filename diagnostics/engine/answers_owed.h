@@ -81,6 +81,13 @@ class AnswersOwed {
   // request in flight, a replaced press, a press told not carried out, a message out of its
   // place). Each settling below until the next message is that message's.
   void NewAnswer() { answerSettled_ = false; }
+  // The message heard last has settled its write already (held for the order): what it tells now
+  // settles no other.
+  void AnswerSettledAlready() { answerSettled_ = true; }
+  // The write chosen among Views() is settled by the message heard last.
+  void SettleChosen(const std::optional<SettledWrite>& chosen) { Settle(chosen); }
+  // The place in the order asked of the last write made.
+  std::uint64_t WritesSoFar() const { return writes_; }
 
   // The request was written once more, as a command of the user's or not (the link's mark of the
   // write, 0 for a link that marks none): one more answer is owed to it.
@@ -99,7 +106,10 @@ class AnswersOwed {
   void Settled(std::span<const std::uint8_t> request);
   // A positive answer heard out of its place that no press took: where it carries back all of one
   // request still owed an answer, and of no other, that request's oldest write is settled.
-  void HeardOutOfPlace(const ReceivedAnswer& answer);
+  // `notItsLast`: the request in flight, where the message cannot answer its last write (read
+  // before that write's echo).
+  void HeardOutOfPlace(const ReceivedAnswer& answer,
+                       std::span<const std::uint8_t> notItsLast = {});
   // Whether a positive answer taken while the command `inFlight` is in flight is in truth the
   // answer of an earlier write of another request, one the line's order settles (not a command's,
   // not one the adapter still holds), that is still owed and that it carries all back: the ECU

@@ -196,11 +196,11 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
       {"a command written twice, answered once in flight and once out of its place",
        {Command(Door), Command(Door), Take(Door, UnitsState()), Unpaired(UnitsState())},
        {{Door, 0}}, false, false},
-      {"out of its place, an answer two requests owe alike settles neither",
+      {"out of its place, an answer two requests owe alike settles the earlier write, the poll's",
        {Write(RoutinePoll), Command(Door), Unpaired(UnitsState())},
-       {{RoutinePoll, 1}, {Door, 1}}, true, true},
-      {"a refusal carries back no request: it settles nothing out of its place",
-       {Command(Door), Unpaired(refusal)}, {{Door, 1}}, false, false},
+       {{RoutinePoll, 0}, {Door, 1}}, false, false},
+      {"out of its place, a refusal settles the one write of its service owed",
+       {Command(Door), Unpaired(refusal)}, {{Door, 0}}, false, false},
       {"a refusal taken while another command of its service is owed leaves both owed",
        {Command(Door), Command(Closing), Take(Closing, refusal)}, {{Door, 1}, {Closing, 1}},
        false, true},
@@ -271,10 +271,10 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
 }
 
 // A command's write left unanswered makes a refusal of its service ambiguous only while the ECU
-// may still answer it by the order asked: polls written after it and answered twice in a row in
-// their place, or the communication's start answered after it, pass it; so the closing's refusal
-// is then the closing's own.
-TEST(AnswersOwed, ACommandsWriteIsPassedByPollsAnsweredInStepOrTheStartAnswered) {
+// may still answer it by the order asked: any answer written after it and taken in its own place
+// (a poll's, the communication's start) passes it, since the ECU never answers a later write before
+// an earlier one; so the closing's refusal is then the closing's own.
+TEST(AnswersOwed, ACommandsWriteIsPassedByAnyLaterAnswerTakenInItsPlace) {
   const Bytes refusal = {0x7F, 0x31, 0x22};
   const Bytes blockAnswer = {0x61, 0x30, 0x00};
   const Bytes startAnswer = {0xC1, 0xEF, 0x8F};
@@ -286,19 +286,23 @@ TEST(AnswersOwed, ACommandsWriteIsPassedByPollsAnsweredInStepOrTheStartAnswered)
   const std::vector<Case> cases = {
       {"nothing between the door and the closing", {Command(Door), Command(Closing)}, true},
       {"one poll answered in its place after the door",
-       {Command(Door), Write(BlockPoll), Take(BlockPoll, blockAnswer), Command(Closing)}, true},
+       {Command(Door), Write(BlockPoll), Take(BlockPoll, blockAnswer), Command(Closing)}, false},
+      {"a poll written after the door, not answered",
+       {Command(Door), Write(BlockPoll), Command(Closing)}, true},
       {"two polls answered in a row in their place after the door",
        {Command(Door), Write(BlockPoll), Take(BlockPoll, blockAnswer), Write(BlockPoll),
         Take(BlockPoll, blockAnswer), Command(Closing)},
        false},
-      {"two in a row, the first before the door",
+      {"two in a row, the first before the door: the second passes it",
        {Write(BlockPoll), Take(BlockPoll, blockAnswer), Command(Door), Write(BlockPoll),
         Take(BlockPoll, blockAnswer), Command(Closing)},
-       true},
+       false},
+      {"a poll answered in its place before the door only",
+       {Write(BlockPoll), Take(BlockPoll, blockAnswer), Command(Door), Command(Closing)}, true},
       {"two polls with a missed one between them",
        {Command(Door), Write(BlockPoll), Take(BlockPoll, blockAnswer), Write(BlockPoll),
         Write(BlockPoll), Take(BlockPoll, blockAnswer), Command(Closing)},
-       true},
+       false},
       {"the start answered after the door",
        {Command(Door), Write(Start), TakeStart(startAnswer), Command(Closing)}, false},
       {"the start answered before the door",

@@ -79,9 +79,6 @@ bool PressLife::IsPendingWrite(const SpelledRequest& request) const {
 void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) {
   if (!request.AsksTheEcu()) return;
   owed_.Written(request.bytes, IsUsersCommand(request.purpose), writeMark);
-  // The command a positive was held for, written again: a message of it may be the new write's
-  // answer, and shows no order any more.
-  if (held_ && request.bytes == held_->command) held_.reset();
   // A replaced press's exchange is over once another request goes out in its place.
   SettleReplaced(nullptr);
   if (PressedCommand* pressed = Pending(); pressed && IsWriteOf(*pressed, request)) {
@@ -100,7 +97,10 @@ void PressLife::Answered(const SpelledRequest& inFlight, const ReceivedAnswer& a
   }
   if (replaced_) SettleReplaced(IsWriteOf(*replaced_, inFlight) ? &answer : nullptr);
   PressedCommand* pressed = Pending();
-  if (pressed == nullptr) return;
+  if (pressed == nullptr) {
+    TellHeldWhereTheOrderShows();
+    return;
+  }
   if (IsWriteOf(*pressed, inFlight)) {
     // The ECU speaks again: the press's silence so far is over, and its positive answer is its
     // outcome.
@@ -115,6 +115,7 @@ void PressLife::Answered(const SpelledRequest& inFlight, const ReceivedAnswer& a
     // The ECU asks to wait for the request before the command: that is what holds it.
     pressed->heldByWait = true;
   }
+  TellHeldWhereTheOrderShows();
 }
 
 void PressLife::TimedOut(const SpelledRequest* inFlight) {
@@ -339,16 +340,18 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
     message.inFlight = inFlight->bytes;
     message.commandInFlight = IsUsersCommand(inFlight->purpose);
   }
-  // A message of the command a positive was held for shows whose that positive was.
-  OrderShown(answer, inFlight);
   const PressedCommand* pending = Pending();
   const bool pendingWasAmbiguous = pending != nullptr && pending->answerAmbiguous;
   const MessageTells tells = WhatAMessageTells(Offered(inFlight), owed_.Views(), message, naming_);
+  // Read before the echo of the write in flight, or behind its answer taken: not that write's.
+  const std::span<const std::uint8_t> notTheInFlights =
+      inFlightsPlace ? std::span<const std::uint8_t>() : message.inFlight;
   MarkMayBeOwn(tells.mayBeOwn);
   if (tells.earlierCommandFirst) {
-    // Neither the command's nor the earlier one's yet: the command is not written again, and the
-    // next message of it tells the order.
-    HoldForTheOrder(answer, message.inFlight,
+    // The earlier command's write by the order asked, but the command in flight's own while the
+    // ECU may have dropped that write: it is not written again, and its own message tells.
+    const std::span<const OwedRequest> owed = owed_.Views();
+    HoldForTheOrder(answer, EarlierCommandsWriteAlike(owed, message.inFlight, answer, naming_),
                     pending != nullptr && pending->answerAmbiguous && !pendingWasAmbiguous
                         ? std::optional<std::uint64_t>(pending->click)
                         : std::nullopt);
@@ -357,65 +360,68 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
     owed_.SettleEarlierWrite(message.inFlight, answer);
   } else if (tells.named) {
     Named(*tells.named, answer);
+  } else if (tells.held) {
+    HoldForTheOrder(answer, EarliestInTheOrder(owed_.Views(), answer, naming_, notTheInFlights),
+                    std::nullopt);
   } else {
-    // No press took it: it is the answer of the one request still owed that it carries back, if
-    // one.
-    owed_.HeardOutOfPlace(answer);
+    // No press took it: it is the answer of the earliest write the order asked gives it to.
+    owed_.HeardOutOfPlace(answer, notTheInFlights);
   }
+  TellHeldWhereTheOrderShows();
 }
 
 void PressLife::HoldForTheOrder(const ReceivedAnswer& answer,
-                                std::span<const std::uint8_t> command,
+                                const std::optional<SettledWrite>& earlier,
                                 std::optional<std::uint64_t> markedClick) {
-  const std::span<const OwedRequest> owed = owed_.Views();
-  const std::optional<SettledWrite> earlier =
-      EarlierCommandsWriteAlike(owed, command, answer, naming_);
   if (!earlier) return;
-  held_ = HeldForTheOrder{
-      .answer = answer,
-      .command = std::vector<std::uint8_t>(command.begin(), command.end()),
-      .earlier = std::vector<std::uint8_t>(owed[earlier->request].bytes.begin(),
-                                           owed[earlier->request].bytes.end()),
-      .atMs = clock_.TickCount(),
-      .markedClick = markedClick};
+  const std::span<const OwedRequest> owed = owed_.Views();
+  const OwedRequest& request = owed[earlier->request];
+  if (held_.size() == MostWatched) held_.erase(held_.begin());
+  held_.push_back({.answer = answer,
+                   .earlier = std::vector<std::uint8_t>(request.bytes.begin(), request.bytes.end()),
+                   .earlierOrder = request.owed[earlier->write].order,
+                   .upTo = owed_.WritesSoFar(),
+                   .atMs = clock_.TickCount(),
+                   .markedClick = markedClick});
+  // The order asked gives it to that write: a later message can no longer be its answer.
+  owed_.SettleChosen(earlier);
 }
 
-void PressLife::OrderShown(const ReceivedAnswer& answer, const SpelledRequest* inFlight) {
-  if (!held_ || answer.length == 0) return;
-  // Past the time any answer of those writes is taken, or the earlier write settled since: the
-  // held positive names nobody any more.
-  if (clock_.TickCount() - held_->atMs > AnswersOwed::LongestLateAnswerMs ||
-      owed_.Owed(held_->earlier) == 0) {
-    held_.reset();
-    return;
+void PressLife::TellHeldWhereTheOrderShows() {
+  if (held_.empty()) return;
+  const std::uint32_t now = clock_.TickCount();
+  // Past the time any answer of those writes is taken: the held positive names nobody any more.
+  std::erase_if(held_, [&](const HeldForTheOrder& held) {
+    return now - held.atMs > AnswersOwed::LongestLateAnswerMs;
+  });
+  for (std::size_t k = 0; k < held_.size();) {
+    if (LaterWriteMayOwn(owed_.Views(), held_[k].answer, naming_, held_[k].earlierOrder,
+                         held_[k].upTo, held_[k].earlier)) {
+      ++k;
+      continue;
+    }
+    const HeldForTheOrder held = std::move(held_[k]);
+    held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(k));
+    // Every later write it could have answered has had its own answer: it was the earlier
+    // write's. That write was settled when it was held; telling it settles nothing more.
+    owed_.AnswerSettledAlready();
+    const auto earlier = [&](const PressedCommand& pressed) {
+      return pressed.request.bytes == held.earlier;
+    };
+    if (const auto told = std::ranges::find_if(watched_, earlier); told != watched_.end()) {
+      TellWatchedOutcome(static_cast<std::size_t>(told - watched_.begin()), held.answer);
+    } else if (replaced_ && earlier(*replaced_)) {
+      SettleReplaced(&held.answer);
+    } else if (const auto toldNot = std::ranges::find_if(toldNotCarriedOut_, earlier);
+               toldNot != toldNotCarriedOut_.end()) {
+      TellCarriedOutLate(static_cast<std::size_t>(toldNot - toldNotCarriedOut_.begin()));
+    }
+    // The command it marked keeps its own outcome: its own message, or what comes after it.
+    if (PressedCommand* pressed = Pending();
+        pressed != nullptr && held.markedClick && pressed->click == *held.markedClick) {
+      pressed->answerAmbiguous = false;
+    }
   }
-  const std::span<const std::uint8_t> asked =
-      inFlight != nullptr && inFlight->AsksTheEcu() ? std::span<const std::uint8_t>(inFlight->bytes)
-                                                    : std::span<const std::uint8_t>();
-  if (!ShowsTheOrder(owed_.Views(), held_->command, held_->earlier, asked, answer, naming_)) return;
-  HeldForTheOrder held = std::move(*held_);
-  held_.reset();
-  // The ECU answered the earlier write first: the held positive was its, a message of its own.
-  owed_.NewAnswer();
-  const auto earlier = [&](const PressedCommand& pressed) {
-    return pressed.request.bytes == held.earlier;
-  };
-  if (const auto told = std::ranges::find_if(watched_, earlier); told != watched_.end()) {
-    TellWatchedOutcome(static_cast<std::size_t>(told - watched_.begin()), held.answer);
-  } else if (replaced_ && earlier(*replaced_)) {
-    SettleReplaced(&held.answer);
-  } else if (const auto toldNot = std::ranges::find_if(toldNotCarriedOut_, earlier);
-             toldNot != toldNotCarriedOut_.end()) {
-    TellCarriedOutLate(static_cast<std::size_t>(toldNot - toldNotCarriedOut_.begin()));
-  } else {
-    owed_.Settled(held.earlier);
-  }
-  // The command it marked keeps its own outcome: this message, or what comes after it.
-  if (PressedCommand* pressed = Pending();
-      pressed != nullptr && held.markedClick && pressed->click == *held.markedClick) {
-    pressed->answerAmbiguous = false;
-  }
-  owed_.NewAnswer();
 }
 
 bool PressLife::MayAnswerAnother(const ReceivedAnswer& answer) const {
@@ -431,6 +437,7 @@ void PressLife::EndedWriteAnswered(const SpelledRequest& write, const ReceivedAn
   message.ownWrite = write.bytes;
   const MessageTells tells = WhatAMessageTells(Offered(nullptr), owed_.Views(), message, naming_);
   if (tells.named) Named(*tells.named, answer);
+  TellHeldWhereTheOrderShows();
 }
 
 std::span<const OpenPress> PressLife::Offered(const SpelledRequest* inFlight) const {

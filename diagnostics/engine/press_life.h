@@ -145,18 +145,12 @@ class PressLife {
     watched_.clear();
     toldNotCarriedOut_.clear();
     owed_.Clear();
-    held_.reset();
+    held_.clear();
   }
   // Whether a positive answer could be another request's, late: it carries back what its
   // service's answer carries of a request still owed an answer (AnswersOwed), or of a command
   // whose outcome may still come (watched, replaced, pending, or told refused or unanswered).
   bool MayAnswerAnother(const ReceivedAnswer& answer) const;
-  // A message of the ECU has come, before anything else judges it: where a positive that read
-  // alike for a command and for an earlier command's write still owed was held (its order not
-  // shown yet) and this message is that command's own (its refusal or its positive), the order is
-  // shown: the held positive was the earlier write's, and its press is told what the ECU did.
-  // `inFlight`: the request in flight (nothing: none is).
-  void OrderShown(const ReceivedAnswer& answer, const SpelledRequest* inFlight);
   // Whether `request` is the write of the pending or the replaced press whose exchange is still
   // open (written, its outcome not come).
   bool IsOpenWrite(const SpelledRequest& request) const;
@@ -277,21 +271,28 @@ class PressLife {
   static constexpr std::size_t MostWatched = 16;
   // Scratch space for the presses offered to a message (Offered).
   mutable std::vector<OpenPress> offered_;
-  // A positive that came in a command's turn reading alike for that command and for an earlier
-  // command's write still owed (MessageTells::earlierCommandFirst): it names neither until a later
-  // message of the command shows the order (OrderShown).
+  // A positive the order asked gives to an earlier command's write while a later write still owed
+  // could own it as well (the ECU may have dropped the earlier one): in a command's turn, reading
+  // alike for that command (MessageTells::earlierCommandFirst), or out of its place for two
+  // commands told refused or unanswered (MessageTells::held). The earlier write is settled by it;
+  // its press is told carried out late once every later write it could answer (up to the writes
+  // made when it came) has had its own answer (TellHeldWhereTheOrderShows).
   struct HeldForTheOrder {
     ReceivedAnswer answer;
-    std::vector<std::uint8_t> command;  // the command in flight it came in the turn of
     std::vector<std::uint8_t> earlier;  // the earlier command's request
+    std::uint64_t earlierOrder = 0;     // the place of the write it settled in the order asked
+    std::uint64_t upTo = 0;             // the place of the last write made when it came
     std::uint32_t atMs = 0;
     // The click of the pending press marked by it alone (nothing: none was).
     std::optional<std::uint64_t> markedClick;
   };
-  std::optional<HeldForTheOrder> held_;
-  // Holds the message for the order (see held_); `markedClick`: the press it alone marked.
-  void HoldForTheOrder(const ReceivedAnswer& answer, std::span<const std::uint8_t> command,
+  std::vector<HeldForTheOrder> held_;
+  // Holds the message for the order, settling the earlier write (see held_); `markedClick`: the
+  // press it alone marked.
+  void HoldForTheOrder(const ReceivedAnswer& answer, const std::optional<SettledWrite>& earlier,
                        std::optional<std::uint64_t> markedClick);
+  // Tells the presses of the held positives whose order is shown now.
+  void TellHeldWhereTheOrderShows();
 };
 
 }  // namespace kovir

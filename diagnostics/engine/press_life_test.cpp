@@ -424,16 +424,18 @@ TEST_F(PressLifeTest, ALateAnswerOfACommandToldUnansweredIsItsOwnByItsBytes) {
     }
     life.End(NotWrittenReplaced);
     observer.refusals.clear();
+    // Out of its place, the switching on's positive goes to the earliest write it can answer, the
+    // switching on's: no poll's write is owed, whatever the screen polls. Where the switching off's
+    // later write could own it as well, it waits for that write's own answer: the refusal of the
+    // service, which by the order asked is the switching off's.
     life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}), true);
-    life.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}));
-    EXPECT_TRUE(Told().empty()) << "a polled request's answer, or a refusal, tells nothing";
-    life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
-    life.MessageHeard(ReceivedAnswer(Bytes{0x70, 0x09, 0x06, 0x01}));
     if (alike) {
-      EXPECT_TRUE(Told().empty()) << "an answer either switching's could be names neither";
+      EXPECT_TRUE(Told().empty()) << "held while the switching off's write may own it";
     } else {
       EXPECT_EQ(Told(), std::vector<std::string>{"Команда выполнена с опозданием: " + on});
     }
+    life.MessageHeard(ReceivedAnswer(Bytes{0x7F, 0x30, 0x22}));
+    EXPECT_EQ(Told(), std::vector<std::string>{"Команда выполнена с опозданием: " + on});
   }
 }
 
@@ -743,9 +745,11 @@ TEST_F(PressLifeTest, ALatePositiveNamesTheOneCommandStillOwedAnAnswer) {
         if (text.find("Команда (") != std::string::npos) told.push_back(text);
       }
       const std::string naming = "Команда (Включить устройство)";
+      // (Met by silence at its write and at its repeat: the first write's answer may still come.)
       std::vector<std::string> expected = {
           refused ? "ЭБУ отклонил команду: " + naming + ": условия не выполнены"
-                  : "ЭБУ не ответил на команду: " + naming};
+                  : "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте "
+                    "результат: " + naming};
       if (c.toldLate) expected.push_back("Команда выполнена с опозданием: " + naming);
       EXPECT_EQ(told, expected);
     }
@@ -764,8 +768,9 @@ namespace {
 // that carries back another written request and not the command in flight (the fan's, another
 // identifier) is never taken for the command in flight. One that carries back the command in
 // flight too (the pump switched off: the same identifier and option) may be either's while the
-// switching on's write is owed before it: it is not taken for the command in flight, and the next
-// positive in that command's turn shows the order: the first was the switching on's.
+// switching on's write is owed before it: it is not taken for the command in flight. Read before
+// the echo of the switching off's write, neither the refusal nor the positive can be that write's:
+// the refusal goes to the switching on's earliest write owed, and a positive to the switching on.
 TEST_F(PressLifeTest, ACommandToldRefusedOrUnansweredIsToldCarriedOutLateByItsOwnAnswer) {
   const std::string on = "Управление реле бензонасоса (Включить устройство)";
   for (const bool refused : {true, false}) {
@@ -781,9 +786,10 @@ TEST_F(PressLifeTest, ACommandToldRefusedOrUnansweredIsToldCarriedOutLateByItsOw
       life.Written(write);
       life.TimedOut(&write);
       if (!refused) life.TimedOut(&write);
-      ASSERT_EQ(Told(), std::vector<std::string>{refused ? "ЭБУ отклонил команду: " + on +
-                                                               ": условия не выполнены"
-                                                         : "ЭБУ не ответил на команду: " + on});
+      ASSERT_EQ(Told(), std::vector<std::string>{
+                            refused ? "ЭБУ отклонил команду: " + on + ": условия не выполнены"
+                                    : "ЭБУ не ответил на команду, команда могла быть выполнена, "
+                                      "проверьте результат: " + on});
       PressedCommand other = PressedFuelPumpOn();
       if (alike) {
         other.request.bytes = {0x30, 0x09, 0x06, 0x00};

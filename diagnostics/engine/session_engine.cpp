@@ -782,8 +782,6 @@ bool SessionEngine::CompleteAnswer(std::span<const std::uint8_t> payload,
                                    const AnswerMeasures& measures) {
   // The decoders and the scheduler read the answer's buffer zero past its end.
   const ReceivedAnswer answer(payload);
-  // Where it shows whose a positive held for the order was, that is told before it is judged.
-  press_.OrderShown(answer, InFlight());
   if (draining_) return DrainAnswer(answer);
   // An answer late for a request already answered or repeated, or one that no request asked
   // for, would be taken for the answer to the next: the session would run out of step with the

@@ -67,42 +67,40 @@ bool AnsweredInTheLinesOrder(const OwedWrite& write) {
   return LinesOrderHolds(write) && !write.exchangeClosed && write.owing && !write.passed;
 }
 
-// A refusal that no press took: it names only its service, so it is the answer of the earliest
-// write of that service still to be answered by the line's order, unless a write of that service
-// whose order the line does not hold for (a command's, or one the adapter holds) may still be
-// answered: then it may be that one's, and it settles none.
-std::optional<SettledWrite> RefusalByTheLinesOrder(std::span<const OwedRequest> requests,
-                                                   std::uint8_t service,
-                                                   const ReceivedAnswer& answer) {
-  if (!RefusalOf(answer)) return std::nullopt;  // a "response pending" answers nothing yet
-  std::optional<SettledWrite> earliest;
-  std::uint64_t earliestOrder = 0;
-  for (std::size_t k = 0; k < requests.size(); ++k) {
-    if (requests[k].bytes.empty() || requests[k].bytes[0] != service) continue;
-    const std::span<const OwedWrite> owed = requests[k].owed;
-    for (std::size_t w = 0; w < owed.size(); ++w) {
-      const OwedWrite& write = owed[w];
-      if (!MayStillBeAnswered(write) || write.passed) continue;
-      if (!LinesOrderHolds(write)) return std::nullopt;
-      if (!earliest || write.order < earliestOrder) {
-        earliest = SettledWrite{k, w};
-        earliestOrder = write.order;
-      }
-    }
+// Whether the message can be the answer of a write of `request`: a positive carrying all of it
+// back, or a refusal of its service (not a "response pending", which answers nothing yet).
+bool CanAnswer(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
+               RoutineNaming naming) {
+  if (request.empty()) return false;
+  if (const std::optional<std::uint8_t> refused = RefusedService(answer)) {
+    return RefusalOf(answer).has_value() && *refused == request[0];
   }
-  return earliest;
+  return CarriesAllBack(request, answer, naming);
+}
+
+// A write the order asked still gives a message to: owed, its exchange not closed, not passed by a
+// later message, and at the ECU (not held by the adapter).
+bool StillInTheOrder(const OwedWrite& write) {
+  return MayStillBeAnswered(write) && !write.passed && !write.heldByTheAdapter;
 }
 
 std::optional<SettledWrite> TakenByNoPress(std::span<const OwedRequest> requests,
-                                           const ReceivedAnswer& answer, RoutineNaming naming) {
+                                           const ReceivedAnswer& answer, RoutineNaming naming,
+                                           std::span<const std::uint8_t> notItsLast) {
   if (GivenWhateverWasAsked(answer)) return std::nullopt;
-  if (const std::optional<std::uint8_t> service = RefusedService(answer)) {
-    return RefusalByTheLinesOrder(requests, *service, answer);
+  // The ECU answers in the order it was asked: the earliest write still in that order that the
+  // message can answer is its owner, a command's as a poll's.
+  if (std::optional<SettledWrite> earliest =
+          EarliestInTheOrder(requests, answer, naming, notItsLast)) {
+    return earliest;
   }
+  // Every write it could answer was passed (an ECU that answered out of the order asked): a late
+  // message of the one request owed that it can answer is that request's oldest write's; two owed
+  // alike, neither.
   std::optional<std::size_t> lone;
   for (std::size_t k = 0; k < requests.size(); ++k) {
-    if (requests[k].owed.empty() || !CarriesAllBack(requests[k].bytes, answer, naming)) continue;
-    if (lone) return std::nullopt;  // two requests owed alike: it may be either's
+    if (requests[k].owed.empty() || !CanAnswer(requests[k].bytes, answer, naming)) continue;
+    if (lone) return std::nullopt;
     lone = k;
   }
   if (!lone) return std::nullopt;
@@ -217,7 +215,7 @@ std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
     case MessageStand::PairedWithARequest:
       return std::nullopt;  // (judged above)
     case MessageStand::TakenByNoPress:
-      return TakenByNoPress(requests, answer, naming);
+      return TakenByNoPress(requests, answer, naming, message.request);
     case MessageStand::InACommandsTurn:
       return InACommandsTurn(requests, message.request, answer, naming);
   }
@@ -243,16 +241,27 @@ bool Owing(const OwedRequest& request) {
 // Whether a positive answer, out of its place, could as well be that of another request than the
 // press's: one still owed an answer, or another open press's (a command told refused or unanswered
 // only while its answers can still come). It then names neither.
+// `notTheInFlights`: the request in flight, whose last write the message cannot answer (read
+// before that write's echo): its first write alone makes nothing ambiguous.
 bool ReadsAlikeForAnother(std::span<const OpenPress> presses, std::span<const OwedRequest> owed,
                           const OpenPress& pressed, const ReceivedAnswer& answer,
-                          RoutineNaming naming) {
+                          RoutineNaming naming, std::span<const std::uint8_t> notTheInFlights) {
   const auto alike = [&](std::span<const std::uint8_t> other) {
     return !SameRequest(other, pressed.request) && CarriesAllBack(other, answer, naming);
   };
-  return OwedAlike(owed, pressed.request, answer, naming) ||
-         std::ranges::any_of(presses, [&](const OpenPress& other) {
+  const bool owedAlike = std::ranges::any_of(owed, [&](const OwedRequest& request) {
+    const bool notItsLast = !notTheInFlights.empty() && SameRequest(request.bytes, notTheInFlights);
+    const std::span<const OwedWrite> writes =
+        notItsLast && !request.owed.empty() ? request.owed.first(request.owed.size() - 1)
+                                            : request.owed;
+    return alike(request.bytes) &&
+           std::ranges::any_of(writes, [](const OwedWrite& write) { return write.owing; });
+  });
+  return owedAlike || std::ranges::any_of(presses, [&](const OpenPress& other) {
+           const bool onlyItsFirstWriteInFlight =
+               !notTheInFlights.empty() && other.writeInFlight && other.writes <= 1;
            return !(other.standing == PressStanding::ToldNotCarriedOut && other.pastItsTime) &&
-                  alike(other.request);
+                  !onlyItsFirstWriteInFlight && alike(other.request);
          });
 }
 
@@ -320,11 +329,15 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
     return tells;
   }
   const bool negative = NegativeCodeOf(answer).has_value();
+  // Read before the echo of the write in flight, or behind its answer taken: not that write's.
+  const std::span<const std::uint8_t> notTheInFlights =
+      message.inFlightsPlace ? std::span<const std::uint8_t>() : message.inFlight;
   for (std::size_t k = 0; k < presses.size(); ++k) {
     const OpenPress& pressed = presses[k];
     if (!OwnOutcome(pressed.request, answer, naming)) continue;
     const bool positive = IsPositiveAnswerOf(pressed.request, answer);
-    const bool alike = positive && ReadsAlikeForAnother(presses, owed, pressed, answer, naming);
+    const bool alike =
+        positive && ReadsAlikeForAnother(presses, owed, pressed, answer, naming, notTheInFlights);
     // The pending press's own positive, as it reads, that could as well be another request's: it
     // names the press only if its own answer never comes.
     if (pressed.standing == PressStanding::Pending && !negative && alike &&
@@ -332,11 +345,32 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
       tells.mayBeOwn.push_back(k);
     }
     if (tells.named) continue;
-    // A command told refused or unanswered is told carried out late by its positive, unless a
-    // request the screen polls would be answered by it too. A refusal tells nothing new of it.
-    if (pressed.standing == PressStanding::ToldNotCarriedOut &&
-        (message.pollMayCarryIt || negative)) {
-      continue;
+    // A command told refused or unanswered: a refusal tells nothing new of it. Its positive goes
+    // by the order asked: told carried out late where the earliest write the positive can answer
+    // is the command's and no later write still owed can own it; held where one can (the ECU may
+    // have dropped the command's write), until the later one has its own answer. Where no write
+    // in the order can have it, it is the command's unless a request the screen polls would be
+    // answered by it too.
+    if (pressed.standing == PressStanding::ToldNotCarriedOut) {
+      if (negative) continue;
+      if (const std::optional<SettledWrite> owner =
+              EarliestInTheOrder(owed, answer, naming, notTheInFlights)) {
+        if (!SameRequest(owed[owner->request].bytes, pressed.request)) continue;
+        const std::uint64_t at = owed[owner->request].owed[owner->write].order;
+        // (A later write of the command's own request is its own all the same; the write in
+        // flight, written last, cannot be the owner of a message read before its echo.)
+        const std::uint64_t upTo =
+            notTheInFlights.empty()
+                ? std::numeric_limits<std::uint64_t>::max()
+                : LastOwedWrite(owed, notTheInFlights).value_or(0) - 1;
+        if (LaterWriteMayOwn(owed, answer, naming, at, upTo, pressed.request)) {
+          if (!tells.held) tells.held = k;
+          continue;
+        }
+        tells.named = k;
+        continue;
+      }
+      if (message.pollMayCarryIt) continue;
     }
     // Whatever comes while a request is in flight and does not answer it (on the K-line, before
     // its echo) is no answer of that write. A press whose first write it is keeps waiting for its
@@ -435,32 +469,47 @@ std::optional<SettledWrite> EarlierCommandsWriteAlike(std::span<const OwedReques
   });
 }
 
-bool ShowsTheOrder(std::span<const OwedRequest> requests, std::span<const std::uint8_t> command,
-                   std::span<const std::uint8_t> earlier, std::span<const std::uint8_t> inFlight,
-                   const ReceivedAnswer& answer, RoutineNaming naming) {
-  if (answer.length == 0 || command.empty()) return false;
-  if (!RefusalOf(answer)) {
-    return !NegativeCodeOf(answer) && SameRequest(inFlight, command) &&
-           CarriesBack(command, answer, naming);
-  }
-  if (answer.bytes[1] != command[0]) return false;
-  if (!inFlight.empty() && !SameRequest(inFlight, command) && inFlight[0] == command[0]) {
-    return false;
-  }
-  return !AnotherOfTheServiceOwes(requests, command[0], {command, earlier},
-                                  [](const OwedWrite& write) {
-                                    return MayStillBeAnswered(write) && !write.passed;
-                                  });
-}
-
 bool SilenceMayBeAnEarlierWrites(std::span<const OwedRequest> owed,
                                  std::span<const std::uint8_t> inFlight) {
   const std::optional<std::uint64_t> commandsLast = LastOwedWrite(owed, inFlight);
   if (!commandsLast) return false;
   return std::ranges::any_of(owed, [&](const OwedRequest& request) {
-    return !SameRequest(request.bytes, inFlight) &&
+    return std::ranges::any_of(request.owed, [&](const OwedWrite& write) {
+      return StillInTheOrder(write) && write.order < *commandsLast;
+    });
+  });
+}
+
+std::optional<SettledWrite> EarliestInTheOrder(std::span<const OwedRequest> requests,
+                                               const ReceivedAnswer& answer, RoutineNaming naming,
+                                               std::span<const std::uint8_t> notItsLast) {
+  if (answer.length == 0) return std::nullopt;
+  std::optional<SettledWrite> earliest;
+  std::uint64_t earliestOrder = 0;
+  for (std::size_t k = 0; k < requests.size(); ++k) {
+    if (!CanAnswer(requests[k].bytes, answer, naming)) continue;
+    const std::span<const OwedWrite> owed = requests[k].owed;
+    const std::size_t candidates =
+        !notItsLast.empty() && SameRequest(requests[k].bytes, notItsLast) && !owed.empty()
+            ? owed.size() - 1
+            : owed.size();
+    for (std::size_t w = 0; w < candidates; ++w) {
+      if (!StillInTheOrder(owed[w]) || (earliest && owed[w].order >= earliestOrder)) continue;
+      earliest = SettledWrite{k, w};
+      earliestOrder = owed[w].order;
+    }
+  }
+  return earliest;
+}
+
+bool LaterWriteMayOwn(std::span<const OwedRequest> requests, const ReceivedAnswer& answer,
+                      RoutineNaming naming, std::uint64_t after, std::uint64_t upTo,
+                      std::span<const std::uint8_t> except) {
+  return std::ranges::any_of(requests, [&](const OwedRequest& request) {
+    return !SameRequest(request.bytes, except) && CanAnswer(request.bytes, answer, naming) &&
            std::ranges::any_of(request.owed, [&](const OwedWrite& write) {
-             return AnsweredInTheLinesOrder(write) && write.order < *commandsLast;
+             return MayStillBeAnswered(write) && !write.heldByTheAdapter && write.order > after &&
+                    write.order <= upTo;
            });
   });
 }

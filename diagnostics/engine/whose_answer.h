@@ -64,7 +64,8 @@ struct HeardMessage {
   const ReceivedAnswer* answer = nullptr;
   MessageStand stand = MessageStand::TakenByNoPress;
   // The request in flight (TakenForTheRequestInFlight, InACommandsTurn) or the press's request
-  // (PairedWithARequest); empty for TakenByNoPress.
+  // (PairedWithARequest); for TakenByNoPress, a request in flight whose last write the message
+  // cannot answer (read before its echo), or empty.
   std::span<const std::uint8_t> request;
 };
 
@@ -124,14 +125,22 @@ std::optional<SettledWrite> EarlierCommandsWriteAlike(std::span<const OwedReques
                                                       const ReceivedAnswer& answer,
                                                       RoutineNaming naming);
 
-// Whether a message shows that a positive held for the order (EarlierCommandsWriteAlike) was the
-// earlier command's write's: it is the later command's own, after it. Its positive in its own
-// turn (the request in flight, `inFlight`, is a write of it), or a refusal of its service that no
-// other request of that service still to be answered may have had (not the request in flight, no
-// write owed, not passed, of a request other than the two).
-bool ShowsTheOrder(std::span<const OwedRequest> requests, std::span<const std::uint8_t> command,
-                   std::span<const std::uint8_t> earlier, std::span<const std::uint8_t> inFlight,
-                   const ReceivedAnswer& answer, RoutineNaming naming);
+// The write a message goes to by the order asked: the earliest write still owed, its exchange not
+// closed, not passed and at the ECU, that it can be the answer of (a positive carrying all of its
+// request back, or a refusal of its service), a command's as a poll's. The ECU answers in the order
+// it was asked and never a later write before an earlier one.
+// `notItsLast`: a request in flight whose last write the message cannot answer (read before that
+// write's echo, or behind the answer taken for it).
+std::optional<SettledWrite> EarliestInTheOrder(std::span<const OwedRequest> requests,
+                                               const ReceivedAnswer& answer, RoutineNaming naming,
+                                               std::span<const std::uint8_t> notItsLast = {});
+// Whether a write of a request other than `except`, with its place in the order asked in
+// (`after`, `upTo`], still owed and at the ECU, passed or not, could be the message's owner as
+// well: the ECU may have dropped the earlier write the order gives the message to, and the message
+// be that later write's.
+bool LaterWriteMayOwn(std::span<const OwedRequest> requests, const ReceivedAnswer& answer,
+                      RoutineNaming naming, std::uint64_t after, std::uint64_t upTo,
+                      std::span<const std::uint8_t> except = {});
 
 // Whether a message taken for the request `asked` leaves owed nothing by the line's order the
 // writes of `earlier` that the line's order holds for (LinesOrderHolds): an answer of the request
@@ -204,6 +213,10 @@ struct MessageTells {
   // write still owed (EarlierCommandsWriteAlike): it names no press until a later message of the
   // command in flight shows it was the earlier one's.
   bool earlierCommandFirst = false;
+  // A command told refused or unanswered whose write the order asked gives the positive to while
+  // a later write still owed can own it as well: that write is settled, and the command is told
+  // carried out late once no later write can own the positive any more.
+  std::optional<std::size_t> held = std::nullopt;
 };
 
 MessageTells WhatAMessageTells(std::span<const OpenPress> presses,

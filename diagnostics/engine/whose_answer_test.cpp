@@ -126,9 +126,9 @@ TEST(WhoseAnswer, AMessageSettlesTheOneWriteItsPlaceOnTheLineGivesIt) {
       {"PLN", "a block poll's refusal no press took: the earliest write of its service",
        {{BlockPoll, {Poll(1), Poll(3)}}, {Door, {Command(2)}}}, TakenByNoPress, {}, BlockRefusal,
        SettledWrite{0, 0}},
-      {"K-line", "a refusal no press took while a command of its service may be answered: none",
+      {"K-line", "a refusal no press took: the earliest write of its service, the poll's first",
        {{RoutinePoll, {Poll(1)}}, {Door, {Command(2)}}}, TakenByNoPress, {}, Refusal,
-       std::nullopt},
+       SettledWrite{0, 0}},
       {"K-line", "a refusal no press took, the command of its service passed: the poll's",
        {{Door, {Passed(Command(1))}}, {RoutinePoll, {Poll(2)}}}, TakenByNoPress, {}, Refusal,
        SettledWrite{1, 0}},
@@ -153,11 +153,17 @@ TEST(WhoseAnswer, AMessageSettlesTheOneWriteItsPlaceOnTheLineGivesIt) {
        SettledWrite{1, 0}},
       {"K-line", "a late frame in front of a write's echo, no request owed that it carries back",
        {{BlockPoll, {Poll(2)}}}, TakenByNoPress, {}, UnitsState, std::nullopt},
-      {"K-line", "two requests owed alike: it may be either's, and settles neither",
+      {"K-line", "two requests owed alike: the earlier write's by the order asked",
        {{RoutinePoll, {Poll(1)}}, {Door, {Command(2)}}}, TakenByNoPress, {}, UnitsState,
-       std::nullopt},
-      {"K-line", "a refusal out of its place carries back no request",
-       {{Door, {Command(1)}}}, TakenByNoPress, {}, Refusal, std::nullopt},
+       SettledWrite{0, 0}},
+      {"PLN", "a refusal out of its place no press took, the door's write alone of its service",
+       {{Door, {Command(1)}}}, TakenByNoPress, {}, Refusal, SettledWrite{0, 0}},
+      {"K-line", "two commands owed alike, the earlier passed: the later's",
+       {{Door, {Passed(Command(1))}}, {Signal, {Command(2)}}}, TakenByNoPress, {}, UnitsState,
+       SettledWrite{1, 0}},
+      {"K-line", "every write alike passed, two requests owed: neither",
+       {{Door, {Passed(Command(1))}}, {Signal, {Passed(Command(2))}}}, TakenByNoPress, {},
+       UnitsState, std::nullopt},
       {"K-line", "the start's late answer taken for a poll: the start's write",
        {{Start, {Poll(1)}}, {RoutinePoll, {Poll(2)}}}, TakenForTheRequestInFlight, RoutinePoll,
        StartAnswer, SettledWrite{0, 0}},
@@ -379,7 +385,7 @@ TEST(WhoseAnswer, AnAnswerOfferedForTheRequestInFlightIsAnothersOnlyWhereThatOne
 
 // A command met by silence: whether the silence may be an earlier write's, one the ECU answers
 // first by the order asked, so that the command's own answer may still come behind it.
-TEST(WhoseAnswer, ACommandsSilenceMayBeAnEarlierPollsOnlyWhileTheLinesOrderHoldsForIt) {
+TEST(WhoseAnswer, ACommandsSilenceMayBeAnEarlierWritesWhileTheOrderAskedStillOwesOne) {
   struct Case {
     const char* adapter;
     const char* name;
@@ -396,8 +402,12 @@ TEST(WhoseAnswer, ACommandsSilenceMayBeAnEarlierPollsOnlyWhileTheLinesOrderHolds
        {{RoutinePoll, {Closed(Poll(1))}}, {Signal, {Command(2)}}}, false},
       {"ELM327", "a poll the chip still holds", {{RoutinePoll, {Held(Poll(1))}}, {Signal, {Command(2)}}},
        false},
-      {"K-line", "an earlier command's write owed: the ECU may take longer over it",
-       {{Door, {Command(1)}}, {Signal, {Command(2)}}}, false},
+      {"K-line", "an earlier command's write owed: the ECU may still be at it",
+       {{Door, {Command(1)}}, {Signal, {Command(2)}}}, true},
+      {"K-line", "the command's own earlier write owed",
+       {{Signal, {Command(1), Command(2)}}}, true},
+      {"K-line", "an earlier command's write passed by a later message",
+       {{Door, {Passed(Command(1))}}, {Signal, {Command(3)}}}, false},
       {"K-line", "a poll written after the command's last write",
        {{Signal, {Command(1)}}, {RoutinePoll, {Poll(2)}}}, false},
       {"K-line", "a poll past the time its answer can come",
@@ -450,37 +460,69 @@ TEST(WhoseAnswer, AnEarlierCommandsWriteIsAnsweredFirstWhereTheOrderShowsIt) {
               c.earlier);
   }
 
-  struct OrderCase {
+  // The message goes to the earliest write the order asked still gives it to.
+  struct EarliestCase {
     const char* name;
     std::vector<Owed> owed;
-    Bytes inFlight;
     Bytes message;
-    bool shows;
+    std::optional<SettledWrite> earliest;
   };
-  const std::vector<OrderCase> order = {
-      {"the signal's own positive in its turn", {{Door, {Command(1)}}, {Signal, {Command(2)}}},
-       Signal, UnitsState, true},
-      {"the same positive with a poll in flight", {{Door, {Command(1)}}, {Signal, {Command(2)}}},
-       RoutinePoll, UnitsState, false},
-      {"the signal's refusal in its turn", {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Signal,
-       Refusal, true},
-      {"its refusal after its time-out, a block poll in flight",
-       {{Door, {Command(1)}}, {Signal, {Command(2)}}}, BlockPoll, Refusal, true},
-      {"a refusal of its service with the routine's poll in flight",
-       {{Door, {Command(1)}}, {Signal, {Command(2)}}}, RoutinePoll, Refusal, false},
-      {"a refusal while another request of its service is owed",
-       {{Door, {Command(1)}}, {RearDoor, {Command(2)}}, {Signal, {Command(3)}}}, Signal, Refusal,
-       false},
-      {"a response pending shows nothing", {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Signal,
-       Bytes{0x7F, 0x31, 0x78}, false},
-      {"an answer of another service", {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Signal,
-       BlockAnswer, false},
+  const std::vector<EarliestCase> earliest = {
+      {"two doors owed alike: the earlier", {{Door, {Command(1)}}, {Signal, {Command(2)}}},
+       UnitsState, SettledWrite{0, 0}},
+      {"the earlier written later in the list", {{Signal, {Command(2)}}, {Door, {Command(1)}}},
+       UnitsState, SettledWrite{1, 0}},
+      {"the poll owed before the door", {{Door, {Command(2)}}, {RoutinePoll, {Poll(1)}}},
+       UnitsState, SettledWrite{1, 0}},
+      {"the door's own earlier write", {{Door, {Command(1), Command(3)}}, {Signal, {Command(2)}}},
+       UnitsState, SettledWrite{0, 0}},
+      {"the door's write passed", {{Door, {Passed(Command(1))}}, {Signal, {Command(2)}}},
+       UnitsState, SettledWrite{1, 0}},
+      {"the door's exchange closed", {{Door, {Closed(Command(1))}}, {Signal, {Command(2)}}},
+       UnitsState, SettledWrite{1, 0}},
+      {"the door held by the adapter", {{Door, {Held(Command(1))}}, {Signal, {Command(2)}}},
+       UnitsState, SettledWrite{1, 0}},
+      {"the door past its time", {{Door, {PastItsTime(Command(1))}}, {Signal, {Command(2)}}},
+       UnitsState, SettledWrite{1, 0}},
+      {"a refusal: the earliest of its service", {{BlockPoll, {Poll(1)}}, {Door, {Command(2)}}},
+       Refusal, SettledWrite{1, 0}},
+      {"a response pending answers nothing yet", {{Door, {Command(1)}}},
+       Bytes{0x7F, 0x31, 0x78}, std::nullopt},
+      {"an answer no write owed carries back", {{Door, {Command(1)}}}, BlockAnswer,
+       std::nullopt},
   };
-  for (const OrderCase& c : order) {
+  for (const EarliestCase& c : earliest) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ShowsTheOrder(Seen(c.owed), Signal, Door, c.inFlight, ReceivedAnswer(c.message),
-                            RoutineNaming::CatalogueForms),
-              c.shows);
+    EXPECT_EQ(EarliestInTheOrder(Seen(c.owed), ReceivedAnswer(c.message),
+                                 RoutineNaming::CatalogueForms),
+              c.earliest);
+  }
+
+  // Held for the driver's door (its write, 1, settled by it), the positive is the door's once no
+  // later write made before it came (up to 2) can own it.
+  struct LaterCase {
+    const char* name;
+    std::vector<Owed> owed;
+    Bytes message;
+    bool mayOwn;
+  };
+  const std::vector<LaterCase> later = {
+      {"the signal's write still owed", {{Signal, {Command(2)}}}, UnitsState, true},
+      {"the signal's write answered", {{Signal, {}}}, UnitsState, false},
+      {"the signal's write passed: its answer may have been this one",
+       {{Signal, {Passed(Command(2))}}}, UnitsState, true},
+      {"a write made after the positive came", {{Signal, {Command(3)}}}, UnitsState, false},
+      {"the signal's exchange closed", {{Signal, {Closed(Command(2))}}}, UnitsState, false},
+      {"the signal past its time", {{Signal, {PastItsTime(Command(2))}}}, UnitsState, false},
+      {"a block poll owed cannot own a routine's positive", {{BlockPoll, {Poll(2)}}}, UnitsState,
+       false},
+      {"a refusal: a later write of its service", {{RearDoor, {Command(2)}}}, Refusal, true},
+  };
+  for (const LaterCase& c : later) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LaterWriteMayOwn(Seen(c.owed), ReceivedAnswer(c.message),
+                               RoutineNaming::CatalogueForms, 1, 2),
+              c.mayOwn);
   }
 
   // The positive held names no press: the command in flight is never written again for it.

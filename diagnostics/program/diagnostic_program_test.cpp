@@ -1598,8 +1598,10 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
          ecu->silent = false;
          clock.AdvanceMs(10000);
        },
+       // (Met by silence at its write and at its repeat: the first write's answer may still come.)
        {{FuelPumpOn, 2}, {CeLampOn, 0}},
-       {"ЭБУ не ответил на команду: Управление реле бензонасоса (Включить устройство)"}},
+       {"ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: "
+        "Управление реле бензонасоса (Включить устройство)"}},
       {"the answer lost, the start request in the repeat's place, another item picked", 100,
        [this] {
          // Five silences in this session: from now on the repeat after a silence is "81".
@@ -1698,8 +1700,8 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
          clock.AdvanceMs(10000);
        },
        {{CourtesyLight3s, 2}, {WiperDelay50, 0}},
-       {"ЭБУ не ответил на команду: Задержка выключения плафона освещения "
-        "(Установить значение 3)"}},
+       {"ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: "
+        "Задержка выключения плафона освещения (Установить значение 3)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -3898,9 +3900,17 @@ TEST_F(PressedCommandTest, ALateWordNamesTheDoorOnlyWhereNoWriteOfThePollIsStill
       {"the poll repeated and answered, others after it, the door refused and carried out late",
        both, true, true, Then::DoorsOwnPositive, 0, {refused, late}},
   };
+  // On the K-line the door's repeat after its silence is its own write: met by silence too, the
+  // first write's answer may still come.
+  const std::string unansweredTwice =
+      "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " + door;
   for (const Case& c : cases) {
     for (const AdapterKind adapter : c.adapters) {
       SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + c.name);
+      std::vector<std::string> expected = c.told;
+      if (adapter == AdapterKind::KLine && expected.front() == unanswered) {
+        expected.front() = unansweredTwice;
+      }
       PollTheBodyUnitsSequence(adapter, 1500);
       if (HasFatalFailure()) return;
       if (c.pollRepeatedFirst) {
@@ -3933,7 +3943,7 @@ TEST_F(PressedCommandTest, ALateWordNamesTheDoorOnlyWhereNoWriteOfThePollIsStill
       }
       Pick(doorItem);
       ASSERT_EQ(PressUntilItsEndIsTold(Command::ActuatorOn),
-                std::vector<std::string>{c.told.front()})
+                std::vector<std::string>{expected.front()})
           << ecu->Story();
       ASSERT_EQ(ecu->Heard(doorRequest), doorWrites) << ecu->Story();
       int stage = 0;
@@ -3979,7 +3989,7 @@ TEST_F(PressedCommandTest, ALateWordNamesTheDoorOnlyWhereNoWriteOfThePollIsStill
       for (const std::string& text : shown.errors) {
         if (text.find(doorItem) != std::string::npos) told.push_back(text);
       }
-      EXPECT_EQ(told, c.told) << ecu->Story();
+      EXPECT_EQ(told, expected) << ecu->Story();
       EXPECT_EQ(ecu->Heard(doorRequest), doorWrites) << ecu->Story();
       ecu->requestHeard = nullptr;
       EndCase();
@@ -3996,7 +4006,9 @@ TEST_F(PressedCommandTest, ALateWordNamesTheDoorOnlyWhereNoWriteOfThePollIsStill
 // the ECU had just switched them on.
 TEST_F(PressedCommandTest, TheSecondLateAnswerOfACommandWrittenTwiceNamesNotItsOtherValue) {
   const std::string item = "Управление форсунками";
-  const std::string unanswered = "ЭБУ не ответил на команду: " + item + " (Выключить устройство)";
+  // (Both writes met by silence: the first write's answer may still come.)
+  const std::string unanswered = "ЭБУ не ответил на команду, команда могла быть выполнена, "
+                                 "проверьте результат: " + item + " (Выключить устройство)";
   for (const std::uint32_t secondAnswerMs : {310u, 400u, 495u, 510u, 520u}) {
     SCOPED_TRACE("the second answer " + std::to_string(secondAnswerMs) + " ms after the repeat");
     shown.errors.clear();
@@ -4359,7 +4371,9 @@ TEST_F(PressedCommandTest, ACommandWrittenTwiceIsOwedNothingOnceAnsweredTwiceOrP
   const std::string closing = closeItem + " (Включить устройство)";
   const Bytes doorRequest = {0x31, 0x10, 0x11, 0x00, 0x20};
   const Bytes closingRequest = {0x31, 0x10, 0x14, 0x00, 0x20};
-  const std::string unanswered = "ЭБУ не ответил на команду: " + closing;
+  // (Both its writes met by silence: the first write's answer may still come.)
+  const std::string unanswered =
+      "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " + closing;
   const std::string late = "Команда выполнена с опозданием: " + closing;
   enum class Closing { ToldThenItsPositive, PositiveBeforeItsRepeatsEcho };
   struct Case {
@@ -4831,8 +4845,14 @@ TEST_F(PressedCommandTest, ALateAnswerInASendWaitIsToldAsTheCommandsAndNotDroppe
       ecu->commandAnswersToLose = 2;
       program->PostCommand(Command::ActuatorOn);
       for (int ms = 0; ms < 10000 && CommandEndsTold().empty(); ++ms) clock.AdvanceMs(1);
-      ASSERT_EQ(CommandEndsTold(), std::vector<std::string>{"ЭБУ не ответил на команду: " + naming});
-      // (The PLN adapter's first repeat after a silence asks the ECU to start: the command ends.)
+      // (The PLN adapter's first repeat after a silence asks the ECU to start: the command ends.
+      // On the K-line its repeat is met by silence too: the first write's answer may still come.)
+      const std::vector<std::string> unanswered = {
+          adapter == AdapterKind::KLine
+              ? "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " +
+                    naming
+              : "ЭБУ не ответил на команду: " + naming};
+      ASSERT_EQ(CommandEndsTold(), unanswered);
       const std::size_t writes = ecu->Heard(FuelPumpOn);
       ASSERT_EQ(writes, adapter == AdapterKind::KLine ? 2u : 1u);
       if (wait != Wait::AfterTheCommandsTimeOut) {
@@ -4857,7 +4877,7 @@ TEST_F(PressedCommandTest, ALateAnswerInASendWaitIsToldAsTheCommandsAndNotDroppe
       const std::size_t heardBefore = ecu->heard.size();
       ecu->DeliverMessage({0x70, 0x09, 0x06, 0x01});
       for (int ms = 0; ms < 3000; ms += 10) clock.AdvanceMs(10);
-      EXPECT_EQ(CommandEndsTold(), std::vector<std::string>{"ЭБУ не ответил на команду: " + naming});
+      EXPECT_EQ(CommandEndsTold(), unanswered);
       EXPECT_EQ(std::count(shown.errors.begin(), shown.errors.end(),
                            "Команда выполнена с опозданием: " + naming),
                 1)
@@ -6932,9 +6952,9 @@ TEST_F(ToldAsTheEcuAnswered, ARefusalIsTheCommandsOwnOnceTheOlderWriteIsPassed) 
 //   behind it in the same flight, or 3.4 s after its write as the door's came. The order tells: the
 //   positive is the door's, told carried out late, and "all doors" is never told carried out.
 // - Through the PLN adapter: the passengers' doors, then the driver's door written in their repeat
-//   slot and met by silence; the passengers' doors' positive alone comes in the driver's door's
-//   repeat wait. One message for two writes alike names neither: neither door is told carried out
-//   late, and the driver's door is not written again.
+//   slot and met by silence, which may be the passengers' doors' write's: it is not written again,
+//   and its outcome is left open. The passengers' doors' positive alone comes 0.1 s later. One
+//   message for two writes alike names neither: neither door is told carried out late.
 TEST_F(ToldAsTheEcuAnswered, AnEarlierCommandsOwedWriteIsAnsweredFirst) {
   const Bytes allDoors = {0x31, 0x10, 0x14, 0x00, 0x20};
   const Bytes passengers = {0x31, 0x10, 0x12, 0x00, 0x20};
@@ -6984,9 +7004,10 @@ TEST_F(ToldAsTheEcuAnswered, AnEarlierCommandsOwedWriteIsAnsweredFirst) {
     RunUntil([&] { return secondAt.has_value(); }, 3000, 1);
     ASSERT_TRUE(secondAt.has_value()) << ecu->Story();
     if (variant == Variant::LonePositive) {
-      // The driver's door's answer time-out: its repeat waits its send wait.
-      RunUntil([&] { return CommandDue(); }, 4000, 1);
-      ASSERT_TRUE(CommandDue()) << ecu->Story();
+      // The driver's door's answer time-out: its silence may be the passengers' doors' write's,
+      // still owed, so it ends there, never written again.
+      RunUntil([&] { return !ToldOf(secondItem).empty(); }, 4000, 1);
+      ASSERT_EQ(ToldOf(secondItem).size(), 1u) << ecu->Story();
       clock.AdvanceMs(100);
       ecu->DeliverMessage(testing::CommandAnswer(140, first));
     } else {
@@ -7006,8 +7027,11 @@ TEST_F(ToldAsTheEcuAnswered, AnEarlierCommandsOwedWriteIsAnsweredFirst) {
         "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
         "результат: " + naming(secondItem);
     if (variant == Variant::LonePositive) {
+      const std::string secondSilent =
+          "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " +
+          naming(secondItem);
       EXPECT_EQ(ToldOf(firstItem), std::vector<std::string>{firstUnanswered}) << ecu->Story();
-      EXPECT_EQ(ToldOf(secondItem), std::vector<std::string>{secondOpen}) << ecu->Story();
+      EXPECT_EQ(ToldOf(secondItem), std::vector<std::string>{secondSilent}) << ecu->Story();
       EXPECT_EQ(ecu->Heard(second), 1u) << "written again after a positive that may be its own"
                                        << ecu->Story();
     } else {
