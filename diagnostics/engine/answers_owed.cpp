@@ -95,17 +95,12 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
   if (answered->command || !inItsTime) return;
   // A poll answered in its place, in its time, right after its write before was answered so too:
   // the ECU is in step with the line. An older write of it left unanswered (a missed poll) is no
-  // longer answered by the line's order, nor is a command's written before those two polls.
+  // longer answered by the line's order. (Every write of another request before it was passed
+  // above.)
   Request* request = Find(asked);
   if (request == nullptr || answered->order != request->lastWrite) return;
   if (request->writeBefore != 0 && request->answeredInPlace == request->writeBefore) {
     for (Write& write : request->owed) write.passed = true;
-    const std::uint64_t inStepFrom = request->writeBefore;
-    for (Request& other : requests_) {
-      for (Write& write : other.owed) {
-        if (write.command && write.order < inStepFrom) write.passed = true;
-      }
-    }
   }
   request->answeredInPlace = answered->order;
 }
@@ -144,7 +139,8 @@ OwedWrite AnswersOwed::View(const Write& write, std::uint32_t now) const {
           .exchangeClosed = ExchangeClosed(write),
           .owing = Owing(write, now),
           .passed = write.passed,
-          .mayHaveBeenAnswered = write.mayHaveBeenAnswered};
+          .mayHaveBeenAnswered = write.mayHaveBeenAnswered,
+          .atMs = write.atMs};
 }
 
 std::optional<SettledWrite> AnswersOwed::Owner(const HeardMessage& message) const {

@@ -376,12 +376,15 @@ void PressLife::HoldForTheOrder(const ReceivedAnswer& answer,
   if (!earlier) return;
   const std::span<const OwedRequest> owed = owed_.Views();
   const OwedRequest& request = owed[earlier->request];
+  const std::uint64_t earlierOrder = request.owed[earlier->write].order;
+  const std::optional<std::uint32_t> laterWrittenAt = LaterWriteMayOwn(
+      owed, answer, naming_, earlierOrder, owed_.WritesSoFar(), request.bytes);
   if (held_.size() == MostWatched) held_.erase(held_.begin());
   held_.push_back({.answer = answer,
                    .earlier = std::vector<std::uint8_t>(request.bytes.begin(), request.bytes.end()),
-                   .earlierOrder = request.owed[earlier->write].order,
+                   .earlierOrder = earlierOrder,
                    .upTo = owed_.WritesSoFar(),
-                   .atMs = clock_.TickCount(),
+                   .laterWrittenAtMs = laterWrittenAt.value_or(clock_.TickCount()),
                    .markedClick = markedClick});
   // The order asked gives it to that write: a later message can no longer be its answer.
   owed_.SettleChosen(earlier);
@@ -390,9 +393,10 @@ void PressLife::HoldForTheOrder(const ReceivedAnswer& answer,
 void PressLife::TellHeldWhereTheOrderShows() {
   if (held_.empty()) return;
   const std::uint32_t now = clock_.TickCount();
-  // Past the time any answer of those writes is taken: the held positive names nobody any more.
+  // Past the time a later write that could own it is owed its answer: that write was not answered
+  // in its time, so the held positive names nobody any more.
   std::erase_if(held_, [&](const HeldForTheOrder& held) {
-    return now - held.atMs > AnswersOwed::LongestLateAnswerMs;
+    return now - held.laterWrittenAtMs > AnswersOwed::LongestLateAnswerMs;
   });
   for (std::size_t k = 0; k < held_.size();) {
     if (LaterWriteMayOwn(owed_.Views(), held_[k].answer, naming_, held_[k].earlierOrder,

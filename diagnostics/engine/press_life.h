@@ -282,7 +282,9 @@ class PressLife {
     std::vector<std::uint8_t> earlier;  // the earlier command's request
     std::uint64_t earlierOrder = 0;     // the place of the write it settled in the order asked
     std::uint64_t upTo = 0;             // the place of the last write made when it came
-    std::uint32_t atMs = 0;
+    // When the oldest of the later writes that could own it was made: once that write's answer
+    // can no longer come, it is owed nothing, and the held positive names nobody any more.
+    std::uint32_t laterWrittenAtMs = 0;
     // The click of the pending press marked by it alone (nothing: none was).
     std::optional<std::uint64_t> markedClick;
   };

@@ -363,7 +363,7 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
             notTheInFlights.empty()
                 ? std::numeric_limits<std::uint64_t>::max()
                 : LastOwedWrite(owed, notTheInFlights).value_or(0) - 1;
-        if (LaterWriteMayOwn(owed, answer, naming, at, upTo, pressed.request)) {
+        if (LaterWriteMayOwn(owed, answer, naming, at, upTo, pressed.request).has_value()) {
           if (!tells.held) tells.held = k;
           continue;
         }
@@ -502,16 +502,23 @@ std::optional<SettledWrite> EarliestInTheOrder(std::span<const OwedRequest> requ
   return earliest;
 }
 
-bool LaterWriteMayOwn(std::span<const OwedRequest> requests, const ReceivedAnswer& answer,
-                      RoutineNaming naming, std::uint64_t after, std::uint64_t upTo,
-                      std::span<const std::uint8_t> except) {
-  return std::ranges::any_of(requests, [&](const OwedRequest& request) {
-    return !SameRequest(request.bytes, except) && CanAnswer(request.bytes, answer, naming) &&
-           std::ranges::any_of(request.owed, [&](const OwedWrite& write) {
-             return MayStillBeAnswered(write) && !write.heldByTheAdapter && write.order > after &&
-                    write.order <= upTo;
-           });
-  });
+std::optional<std::uint32_t> LaterWriteMayOwn(std::span<const OwedRequest> requests,
+                                              const ReceivedAnswer& answer, RoutineNaming naming,
+                                              std::uint64_t after, std::uint64_t upTo,
+                                              std::span<const std::uint8_t> except) {
+  std::optional<std::uint32_t> earliest;
+  for (const OwedRequest& request : requests) {
+    if (SameRequest(request.bytes, except) || !CanAnswer(request.bytes, answer, naming)) continue;
+    for (const OwedWrite& write : request.owed) {
+      if (!MayStillBeAnswered(write) || write.heldByTheAdapter || write.order <= after ||
+          write.order > upTo) {
+        continue;
+      }
+      // (Times wrap with the tick counter: the one written longest ago.)
+      if (!earliest || static_cast<std::int32_t>(*earliest - write.atMs) > 0) earliest = write.atMs;
+    }
+  }
+  return earliest;
 }
 
 bool LinesOrderSettles(std::span<const std::uint8_t> asked, std::span<const std::uint8_t> earlier,

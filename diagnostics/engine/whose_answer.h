@@ -39,6 +39,7 @@ struct OwedWrite {
   // if its own never comes): its answer perhaps came, so no later command's positive is held as
   // possibly its (EarlierCommandsWriteAlike).
   bool mayHaveBeenAnswered = false;
+  std::uint32_t atMs = 0;  // when it was written (its answer is taken until LongestLateAnswerMs after)
 };
 
 // A request written in the session and its writes still owed, oldest first.
@@ -138,9 +139,11 @@ std::optional<SettledWrite> EarliestInTheOrder(std::span<const OwedRequest> requ
 // (`after`, `upTo`], still owed and at the ECU, passed or not, could be the message's owner as
 // well: the ECU may have dropped the earlier write the order gives the message to, and the message
 // be that later write's.
-bool LaterWriteMayOwn(std::span<const OwedRequest> requests, const ReceivedAnswer& answer,
-                      RoutineNaming naming, std::uint64_t after, std::uint64_t upTo,
-                      std::span<const std::uint8_t> except = {});
+// Those writes' earliest time written (nothing: there is none).
+std::optional<std::uint32_t> LaterWriteMayOwn(std::span<const OwedRequest> requests,
+                                              const ReceivedAnswer& answer, RoutineNaming naming,
+                                              std::uint64_t after, std::uint64_t upTo,
+                                              std::span<const std::uint8_t> except = {});
 
 // Whether a message taken for the request `asked` leaves owed nothing by the line's order the
 // writes of `earlier` that the line's order holds for (LinesOrderHolds): an answer of the request

@@ -521,7 +521,8 @@ TEST(WhoseAnswer, AnEarlierCommandsWriteIsAnsweredFirstWhereTheOrderShowsIt) {
   for (const LaterCase& c : later) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LaterWriteMayOwn(Seen(c.owed), ReceivedAnswer(c.message),
-                               RoutineNaming::CatalogueForms, 1, 2),
+                               RoutineNaming::CatalogueForms, 1, 2)
+                  .has_value(),
               c.mayOwn);
   }
 

@@ -583,6 +583,10 @@ class SteeredEcu {
   // Of the commands heard, the share (in percent) the ECU answers slower than the tester's answer
   // time-out: 3.3-6 s after the write, every write it heard (a repeat gets an answer of its own).
   int slowCommandPercent = 0;
+  // Every answer, however late its delay makes it (answerDelays), goes out behind the answers of
+  // the requests heard before it, as an ECU busy with one request at a time gives them; else only
+  // a slow command's (slowCommandPercent) holds the later ones back. A lost answer holds nothing.
+  bool answersInTheOrderAsked = false;
   // Of the answers that go out, the share (in percent) behind what other stations put on the
   // line (K-line): a frame to the tester from another address, one for another station, a false
   // start to the tester whose sum fits with the answer's head. They count as answers behind noise.
@@ -782,14 +786,13 @@ class SteeredEcu {
       atMs = *slowerAnswerAt_ - now + 1;
       slowerAnswerAt_ = now + atMs;
     }
-    if (slow) slowerAnswerAt_ = now + atMs;
+    if (slow || answersInTheOrderAsked) slowerAnswerAt_ = now + atMs;
     return atMs;
   }
 
   // Whether a command of the same service and other bytes was heard within the time its answer
   // can come (35.5 s) before the request heard last, its answer never arrived, and the tester may
-  // still take a message for it by the order asked: no poll answered in its place twice in a row
-  // since, and no start of the communication answered since.
+  // still take a message for it by the order asked: no later request answered in its place since.
   bool RefusalMayBeAnEarlierCommands(const Bytes& request) const {
     for (std::size_t k = 0; k + 1 < heard.size(); ++k) {
       if (heardAsCommand_[k] && !answered_.contains(k) && heard[k] != request &&
@@ -800,17 +803,11 @@ class SteeredEcu {
     }
     return false;
   }
-  // Whether, after the request heard at `k`, a poll was answered in its place at two writes of it
-  // in a row, or the start of the communication was answered.
+  // Whether a request heard after the one at `k` (before the one heard last) was answered in its
+  // place: the ECU answers in the order asked, so the one at `k` was answered before it or never.
   bool PassedSince(std::size_t k) const {
-    std::map<Bytes, bool> lastAnswered;  // each poll's write before: answered in its place
     for (std::size_t j = k + 1; j + 1 < heard.size(); ++j) {
-      if (heardAsCommand_[j]) continue;
-      const bool answered = answered_.contains(j);
-      if (answered && heard[j] == Bytes{0x81}) return true;
-      const auto before = lastAnswered.find(heard[j]);
-      if (answered && before != lastAnswered.end() && before->second) return true;
-      lastAnswered[heard[j]] = answered;
+      if (answered_.contains(j)) return true;
     }
     return false;
   }
@@ -7049,6 +7046,346 @@ TEST_F(ToldAsTheEcuAnswered, AnEarlierCommandsOwedWriteIsAnsweredFirst) {
     ecu->requestHeard = nullptr;
     EndCase();
   }
+}
+
+}  // namespace
+}  // namespace kovir
+
+namespace kovir {
+namespace {
+
+// The ECU answers in the order it was asked: it may be slow, and it may drop a request, but it
+// never answers a later write before an earlier one. Each case on the adapters it reaches, the
+// steered ECU answering every request behind the answers due before it, the doors' positives
+// built by the body unit's decoder (71 10 and the unit's state, alike for every routine).
+class AnsweredInTheOrderAsked : public ToldAsTheEcuAnswered {
+ protected:
+  const Bytes passengers = {0x31, 0x10, 0x12, 0x00, 0x20};
+  const Bytes allDoors = {0x31, 0x10, 0x14, 0x00, 0x20};
+  const std::string passengersItem = "Управление моторедукторами дверей пассажиров (открыть)";
+  const std::string allDoorsItem = "Управление всеми моторедуктороми дверей (закрыть)";
+
+  static std::string Naming(const std::string& item) { return item + " (Включить устройство)"; }
+  static std::string Unanswered(const std::string& item) {
+    return "ЭБУ не ответил на команду: " + Naming(item);
+  }
+  static std::string SilentOpen(const std::string& item) {
+    return "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " +
+           Naming(item);
+  }
+  static std::string Late(const std::string& item) {
+    return "Команда выполнена с опозданием: " + Naming(item);
+  }
+  static Bytes Positive(const Bytes& request) { return testing::CommandAnswer(140, request); }
+
+  // The body unit's sequence polled through the adapter, past the first silences of a session, the
+  // ECU answering in the order asked; each write of a request named in `atWrite` is heard with its
+  // count of writes so far, so that a case sets that write's answer.
+  void Start(AdapterKind adapter) {
+    PollTheBodyUnitsSequence(adapter, 1500);
+    if (HasFatalFailure()) return;
+    clock.AdvanceMs(60000);
+    ecu->answersInTheOrderAsked = true;
+    writtenAt.clear();
+    ecu->requestHeard = [this](const Bytes& data) {
+      writtenAt[data].push_back(clock.TickCount());
+      if (const auto step = atWrite.find(data); step != atWrite.end()) {
+        step->second(writtenAt[data].size());
+      }
+    };
+  }
+  // How many times the request was written since Start.
+  std::size_t Writes(const Bytes& request) const {
+    const auto found = writtenAt.find(request);
+    return found == writtenAt.end() ? 0 : found->second.size();
+  }
+  void Press(const std::string& item) {
+    Pick(item);
+    program->PostCommand(Command::ActuatorOn);
+  }
+  void WaitForWrite(const Bytes& request, std::size_t writes) {
+    RunUntil([&] { return Writes(request) >= writes; }, 6000, 1);
+    ASSERT_EQ(Writes(request), writes) << ecu->Story();
+  }
+  void Finish() {
+    ecu->requestHeard = nullptr;
+    atWrite.clear();
+    EndCase();
+  }
+
+  std::map<Bytes, std::function<void(std::size_t)>> atWrite;
+  std::map<Bytes, std::vector<std::uint32_t>> writtenAt;
+};
+
+// The passengers' doors (P), their answer 7.3 s after their write, and the driver's door (D),
+// clicked 2 s into P's flight and written in P's repeat slot, met by silence while the ECU is
+// still at P: D's silence may be P's, so D is not written again and its outcome is left open. The
+// ECU then answers P, then D (its answer behind P's), and every poll written meanwhile behind them:
+// two positives for the two writes, in the order asked. D is told carried out late, and so is P.
+TEST_F(AnsweredInTheOrderAsked, ACommandMetBySilenceBehindAnEarlierCommandsWriteMovesOnce) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    Start(adapter);
+    if (HasFatalFailure()) return;
+    atWrite[passengers] = [this](std::size_t) { ecu->answerDelays[passengers] = 7300; };
+    atWrite[doorRequest] = [this](std::size_t) { ecu->answerDelays[doorRequest] = 4000; };
+    Press(passengersItem);
+    WaitForWrite(passengers, 1);
+    if (HasFatalFailure()) return;
+    clock.AdvanceMs(2000);
+    Press(DoorItem);
+    WaitForWrite(doorRequest, 1);
+    if (HasFatalFailure()) return;
+    RunUntil([] { return false; }, 15000, 10);
+    EXPECT_EQ(Writes(doorRequest), 1u) << "the driver's door motor runs twice" << ecu->Story();
+    EXPECT_EQ(Writes(passengers), 1u) << ecu->Story();
+    EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{SilentOpen(DoorItem), Late(DoorItem)}))
+        << ecu->Story();
+    EXPECT_EQ(ToldOf(passengersItem),
+              (std::vector<std::string>{Unanswered(passengersItem), Late(passengersItem)}))
+        << ecu->Story();
+    Finish();
+  }
+}
+
+// On the K-line (whose repeat after a command's own silence is the command's), an ECU that works
+// through its requests one at a time (4.1 s each): door A, unanswered at its time-out with nothing
+// owed before it, is repeated; its first write's positive comes in the repeat's flight and carries
+// it out. Door B, clicked at once, is written in the next send wait and met by silence while the
+// ECU is at A's repeat: B is not written again. A's repeat's positive then goes to A's write still
+// owed, B's to B, told carried out late.
+TEST_F(AnsweredInTheOrderAsked, ACommandMetBySilenceBehindAnEarlierPressesRepeatIsWrittenOnce) {
+  {
+    const AdapterKind adapter = AdapterKind::KLine;
+    Start(adapter);
+    if (HasFatalFailure()) return;
+    atWrite[doorRequest] = [this](std::size_t write) {
+      ecu->answerDelays[doorRequest] = write == 1 ? 4100 : 5000;  // done at 4.1 s, then 8.2 s
+    };
+    atWrite[rearRequest] = [this](std::size_t) { ecu->answerDelays[rearRequest] = 8000; };
+    bool aCarriedOut = false;
+    ecu->answerArrived = [&](const Bytes& request, bool positive) {
+      aCarriedOut = aCarriedOut || (request == doorRequest && positive);
+    };
+    Press(DoorItem);
+    RunUntil([&] { return aCarriedOut; }, 6000, 1);
+    ASSERT_TRUE(aCarriedOut) << ecu->Story();
+    ASSERT_EQ(Writes(doorRequest), 2u) << "repeated after its own silence" << ecu->Story();
+    ecu->answerArrived = nullptr;
+    Press(RearItem);
+    WaitForWrite(rearRequest, 1);
+    if (HasFatalFailure()) return;
+    RunUntil([] { return false; }, 15000, 10);
+    EXPECT_EQ(Writes(rearRequest), 1u) << "the rear door motor runs twice" << ecu->Story();
+    EXPECT_EQ(ToldOf(RearItem), (std::vector<std::string>{SilentOpen(RearItem), Late(RearItem)}))
+        << ecu->Story();
+    EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{}) << ecu->Story();
+    Finish();
+  }
+}
+
+// On the K-line (its line echoes every write): the driver's door, ignored by the ECU (its write
+// dropped), and "all doors", clicked into the door's flight and written in its repeat slot,
+// answered 3.25 s after its write (where its repeat would be in flight). "All doors" is met by
+// silence behind the door's owed write: not written again. Its one positive may be the door's (the order gives it to the door's write) or
+// its own (the door dropped): it names neither, and the door is never told carried out.
+TEST_F(AnsweredInTheOrderAsked, OnePositiveForTwoCommandsWritesNamesNeither) {
+  Start(AdapterKind::KLine);
+  if (HasFatalFailure()) return;
+  atWrite[doorRequest] = [this](std::size_t) { ecu->commandAnswersToLose = 1; };
+  atWrite[allDoors] = [this](std::size_t) { ecu->answerDelays[allDoors] = 3250; };
+  Press(DoorItem);
+  WaitForWrite(doorRequest, 1);
+  if (HasFatalFailure()) return;
+  clock.AdvanceMs(1500);
+  Press(allDoorsItem);
+  WaitForWrite(allDoors, 1);
+  if (HasFatalFailure()) return;
+  // (Past the 35.5 s in which an answer of "all doors" could still come.)
+  RunUntil([] { return false; }, 40000, 10);
+  EXPECT_EQ(Writes(allDoors), 1u) << "the doors closed twice" << ecu->Story();
+  EXPECT_EQ(Writes(doorRequest), 1u) << ecu->Story();
+  EXPECT_EQ(ToldOf(allDoorsItem), std::vector<std::string>{SilentOpen(allDoorsItem)})
+      << ecu->Story();
+  EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{Unanswered(DoorItem)}) << ecu->Story();
+  Finish();
+}
+
+// The passengers' doors refused 6 s after their write; the driver's door, clicked into their
+// flight, written in their repeat slot, answered 6.1 s after the passengers' write (behind their
+// refusal, in its own flight); then the driver's door pressed again and refused in its place. By
+// the order asked the refusal is the passengers' doors', the first positive the driver's door's:
+// the passengers' doors are never told carried out, the driver's door's first press is carried out
+// and its second told refused.
+TEST_F(AnsweredInTheOrderAsked, ARefusalOfAnEarlierCommandIsNeverToldCarriedOut) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    Start(adapter);
+    if (HasFatalFailure()) return;
+    atWrite[passengers] = [this](std::size_t) {
+      ecu->commandsToRefuse = 1;
+      ecu->answerDelays[passengers] = 6000;
+    };
+    atWrite[doorRequest] = [this](std::size_t write) {
+      if (write == 1) {
+        ecu->answerDelays[doorRequest] = 2000;  // (held behind the refusal)
+      } else {
+        ecu->answerDelays.erase(doorRequest);
+        ecu->commandsToRefuse = 1;
+      }
+    };
+    Press(passengersItem);
+    WaitForWrite(passengers, 1);
+    if (HasFatalFailure()) return;
+    clock.AdvanceMs(2000);
+    Press(DoorItem);
+    WaitForWrite(doorRequest, 1);
+    if (HasFatalFailure()) return;
+    RunUntil([] { return false; }, 8000, 10);
+    EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{}) << ecu->Story();
+    Press(DoorItem);
+    RunUntil([] { return false; }, 10000, 10);
+    for (const std::string& text : ToldOf(passengersItem)) {
+      EXPECT_NE(text, Late(passengersItem)) << ecu->Story();
+    }
+    const std::vector<std::string> told = ToldOf(DoorItem);
+    ASSERT_EQ(told.size(), 1u) << ecu->Story();
+    EXPECT_TRUE(told.front().starts_with("ЭБУ отклонил команду: " + Naming(DoorItem)))
+        << told.front() << ecu->Story();
+    Finish();
+  }
+}
+
+// Door A unanswered at its time-out, door B clicked into A's flight and written in its repeat
+// slot; A's positive comes 0.25-0.8 s into B's flight, B's own 0.3-1.0 s after B's time-out: two
+// positives for the two alike writes, in the order asked. Both doors moved: A is told carried out
+// late, and B, whose end left its outcome open, is told so too.
+TEST_F(AnsweredInTheOrderAsked, TwoPositivesForTwoAlikeWritesSettleBothInTheOrderAsked) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const auto& [intoB, afterBsTimeOut] :
+         std::vector<std::pair<std::uint32_t, std::uint32_t>>{{250, 300}, {500, 600}, {800, 1000}}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", A's positive " + std::to_string(intoB) +
+                   " ms into B's flight, B's " + std::to_string(afterBsTimeOut) +
+                   " ms after its time-out");
+      Start(adapter);
+      if (HasFatalFailure()) return;
+      atWrite[doorRequest] = [this](std::size_t) { ecu->commandAnswersToLose = 1; };
+      atWrite[rearRequest] = [this, afterBsTimeOut](std::size_t) {
+        ecu->answerDelays[rearRequest] = 3000 + afterBsTimeOut;
+      };
+      Press(DoorItem);
+      WaitForWrite(doorRequest, 1);
+      if (HasFatalFailure()) return;
+      clock.AdvanceMs(1500);
+      Press(RearItem);
+      WaitForWrite(rearRequest, 1);
+      if (HasFatalFailure()) return;
+      clock.AdvanceMs(intoB);
+      ecu->DeliverMessage(Positive(doorRequest));
+      RunUntil([] { return false; }, 12000, 10);
+      EXPECT_EQ(Writes(rearRequest), 1u) << ecu->Story();
+      EXPECT_EQ(Writes(doorRequest), 1u) << ecu->Story();
+      EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{Unanswered(DoorItem), Late(DoorItem)}))
+          << ecu->Story();
+      EXPECT_EQ(ToldOf(RearItem), (std::vector<std::string>{Maybe(RearItem), Late(RearItem)}))
+          << ecu->Story();
+      Finish();
+    }
+  }
+}
+
+// The ECU falls silent at its read of the sequence's poll of routine 10 (31 10 00 00 00); the
+// driver's door, clicked 1.6 s later, is written in the poll's repeat slot and told that its
+// outcome is open. 12 s after the poll's write the ECU answers the poll (71 10 ...) and then the
+// door (71 10 ...): the first settles the poll's one owed write, the second can only be the
+// door's, which ran: it is told carried out late.
+TEST_F(AnsweredInTheOrderAsked, ACommandsPositiveBehindThePollsAlikeAnswerIsToldLate) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    SCOPED_TRACE(AdapterName(adapter));
+    ClickTheDoorAfterThePoll(
+        adapter, routinePoll, 1600, [this] { ecu->silent = true; }, [] {});
+    if (HasFatalFailure()) return;
+    RunUntil([&] { return clock.TickCount() - *pollWrittenAt >= 12000; }, 13000, 10);
+    EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{doorOpen}) << ecu->Story();
+    ecu->DeliverMessage(Positive(routinePoll));
+    clock.AdvanceMs(30);
+    ecu->DeliverMessage(Positive(doorRequest));
+    ecu->silent = false;
+    RunUntil([] { return false; }, 8000, 10);
+    EXPECT_EQ(ecu->Heard(doorRequest), 1u) << ecu->Story();
+    EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{doorOpen, doorLate})) << ecu->Story();
+    ecu->requestHeard = nullptr;
+    EndCase();
+  }
+}
+
+// The driver's door met by silence at its write and at what follows it (on the K-line its repeat,
+// through the PLN adapter a start request, which ends it); the ECU's refusal of its first write
+// (7F 31 22) comes 6.6 s after it, in the turn of a later request, and no press takes it: the
+// door's is the earliest write of its service owed, so it settles it. "All doors", pressed then, is
+// answered "response pending" and then its positive: carried out, told nothing.
+TEST_F(AnsweredInTheOrderAsked, ARefusalNoPressTookSettlesTheOneWriteOfItsService) {
+ for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+  SCOPED_TRACE(AdapterName(adapter));
+  Start(adapter);
+  if (HasFatalFailure()) return;
+  atWrite[doorRequest] = [this](std::size_t write) {
+    if (write == 1) {
+      ecu->commandsToRefuse = 1;
+      ecu->answerDelays[doorRequest] = 6600;
+    } else {
+      ecu->commandAnswersToLose = 1;
+    }
+  };
+  atWrite[allDoors] = [this](std::size_t) { ecu->answerDelays.erase(doorRequest); };
+  std::optional<std::uint32_t> refusedAt;
+  ecu->answerArrived = [&](const Bytes& request, bool positive) {
+    if (request == doorRequest && !positive && !refusedAt) refusedAt = clock.TickCount();
+  };
+  Press(DoorItem);
+  RunUntil([&] { return refusedAt.has_value(); }, 8000, 1);
+  ASSERT_TRUE(refusedAt.has_value()) << ecu->Story();
+  const bool kLine = adapter == AdapterKind::KLine;
+  ASSERT_EQ(Writes(doorRequest), kLine ? 2u : 1u) << ecu->Story();
+  ecu->answerArrived = nullptr;
+  ecu->pendingNextCommandMs = 1500;
+  Press(allDoorsItem);
+  RunUntil([] { return false; }, 8000, 10);
+  EXPECT_EQ(Writes(allDoors), 1u) << ecu->Story();
+  EXPECT_EQ(ToldOf(allDoorsItem), std::vector<std::string>{}) << ecu->Story();
+  EXPECT_EQ(ToldOf(DoorItem),
+            std::vector<std::string>{kLine ? SilentOpen(DoorItem) : Unanswered(DoorItem)})
+      << ecu->Story();
+  Finish();
+ }
+}
+
+// On the K-line: the driver's door met by silence at its write and at its repeat; then the polls
+// written after it are answered in their place, once each. Each of those answers can only be its
+// poll's, so the ECU has answered, or dropped, the door's writes before them: the right turn
+// signal, clicked 0.3 s into the polls, refused 0.3 s after its write, has its own refusal. It is
+// told refused with the ECU's reason and repeated, never that it may have been carried out.
+TEST_F(AnsweredInTheOrderAsked, ARefusalOfTheCommandInFlightIsItsOwnOnceEarlierWritesArePassed) {
+  Start(AdapterKind::KLine);
+  if (HasFatalFailure()) return;
+  atWrite[doorRequest] = [this](std::size_t) { ecu->commandAnswersToLose = 1; };
+  atWrite[signalRequest] = [this](std::size_t) {
+    ecu->commandsToRefuse = 1;
+    ecu->answerDelays[signalRequest] = 300;
+  };
+  Press(DoorItem);
+  RunUntil([&] { return !ToldOf(DoorItem).empty(); }, 8000, 1);
+  ASSERT_EQ(ToldOf(DoorItem), std::vector<std::string>{SilentOpen(DoorItem)}) << ecu->Story();
+  ASSERT_EQ(Writes(doorRequest), 2u) << ecu->Story();
+  clock.AdvanceMs(300);
+  Press(SignalItem);
+  RunUntil([] { return false; }, 8000, 10);
+  EXPECT_EQ(ToldOf(SignalItem),
+            std::vector<std::string>{"ЭБУ отклонил команду: " + Naming(SignalItem) +
+                                     ": условия не выполнены"})
+      << ecu->Story();
+  EXPECT_EQ(Writes(signalRequest), 2u) << "repeated after its refusal" << ecu->Story();
+  Finish();
 }
 
 }  // namespace
