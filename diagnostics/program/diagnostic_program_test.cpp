@@ -7388,5 +7388,74 @@ TEST_F(AnsweredInTheOrderAsked, ARefusalOfTheCommandInFlightIsItsOwnOnceEarlierW
   Finish();
 }
 
+// The driver's door (A) and then the rear door (B), clicked 0-3.4 s after A's first write, every
+// 400 ms, so that B takes A's repeat slot, the send wait after A's answer, or a slot of the polls;
+// the ECU answering in the order asked, A in its time (2.8 s after its write) or its first write
+// dropped, B slower than the answer time-out (3.3 s) or its first write dropped. What each door is
+// told is held against what the ECU sent: B is written once wherever an earlier write was still
+// owed its answer at B's write (it may be repeated only where nothing was, as after any silence of
+// its own); a door whose positive reached the tester is never left told only that the ECU did not
+// answer, nor one told nothing; a door whose positive never came is never told carried out.
+TEST_F(AnsweredInTheOrderAsked, EachWordSaysWhatTheEcuSentForTwoDoorsAtEveryPhase) {
+  enum class Drop { None, AsFirst, BsFirst };
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const Drop drop : {Drop::None, Drop::AsFirst, Drop::BsFirst}) {
+      for (std::uint32_t clickMs = 0; clickMs <= 3400; clickMs += 400) {
+        SCOPED_TRACE(std::string(AdapterName(adapter)) + ", B clicked " +
+                     std::to_string(clickMs) + " ms after A's write" +
+                     (drop == Drop::AsFirst   ? ", A's first write dropped"
+                      : drop == Drop::BsFirst ? ", B's first write dropped"
+                                              : ""));
+        Start(adapter);
+        if (HasFatalFailure()) return;
+        atWrite[doorRequest] = [this, drop](std::size_t write) {
+          if (drop == Drop::AsFirst && write == 1) ecu->commandAnswersToLose = 1;
+          ecu->answerDelays[doorRequest] = 2800;
+        };
+        // Whether a write before B's first was still owed its answer then (lost ones for ever).
+        std::size_t answers = 0;
+        const std::size_t heardBefore = ecu->heard.size();
+        std::optional<bool> owedAtBsWrite;
+        atWrite[rearRequest] = [&, drop](std::size_t write) {
+          if (write == 1) owedAtBsWrite = ecu->heard.size() - 1 - heardBefore > answers;
+          if (drop == Drop::BsFirst && write == 1) ecu->commandAnswersToLose = 1;
+          ecu->answerDelays[rearRequest] = 3300;
+        };
+        std::map<Bytes, std::size_t> positives;
+        ecu->answerArrived = [&](const Bytes& request, bool positive) {
+          ++answers;
+          if (positive) ++positives[request];
+        };
+        Press(DoorItem);
+        WaitForWrite(doorRequest, 1);
+        if (HasFatalFailure()) return;
+        clock.AdvanceMs(clickMs);
+        Press(RearItem);
+        RunUntil([] { return false; }, 20000, 10);
+        if (owedAtBsWrite.value_or(false)) {
+          EXPECT_EQ(Writes(rearRequest), 1u) << "written again behind an owed write" << ecu->Story();
+        }
+        for (const auto& [item, request] :
+             {std::pair<std::string, Bytes>{DoorItem, doorRequest}, {RearItem, rearRequest}}) {
+          const std::vector<std::string> told = ToldOf(item);
+          const bool cameBack = positives[request] > 0;
+          if (Writes(request) == 0) continue;  // (not written: told why, whatever the ECU did)
+          if (cameBack) {
+            EXPECT_TRUE(told.empty() || told.back() == Late(item) ||
+                        told.back().find("могла быть выполнена") != std::string::npos)
+                << item << ": " << (told.empty() ? "" : told.back()) << ecu->Story();
+          } else {
+            EXPECT_FALSE(told.empty()) << item << ecu->Story();
+            EXPECT_EQ(std::count(told.begin(), told.end(), Late(item)), 0) << item << ecu->Story();
+          }
+        }
+        EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << ecu->Story();
+        ecu->answerArrived = nullptr;
+        Finish();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kovir
