@@ -20,38 +20,20 @@ namespace kovir {
 // writes that no answer has settled. A request written again after a silence and answered once
 // is still owed the other answer, which may yet come out of its place and read like another
 // request's. Every pairing of an answer out of its place asks here which requests it could be the
-// answer of. Which write a message settles is chosen by WhoseAnswer, whatever path pairs it, and
-// one message settles one write at the most.
+// answer of. Which write a message settles is chosen by WhoseAnswer, by the one model of the line
+// it states (the ECU answers in the order it was asked, may drop a request, and never answers a
+// later write before an earlier one), whatever path pairs it, and one message settles one write at
+// the most.
 //
 // An answer settles only a write it can be the answer to (CarriesBack, or a refusal of its
 // service): the answer of the communication's start (C1, C2), taken while another request is in
-// flight, settles the start's write, never a poll's or a command's. The K-line, the PLN adapter and
-// the ELM327 all carry one line, on which the ECU answers in the order it was asked: an answer
-// taken for the request written last settles the earlier writes of every request it could not be
-// the answer of, since their answers would have come before it. Two writes are not settled so:
-// a command's (one that drives a device or changes the ECU may take it longer than the polls after
-// it, and its answer come after theirs), and one whose exchange the adapter still owes (an ELM327
-// that held it: it may not have reached the ECU yet). The line's order holds for a command in
-// flight too: a positive answer that carries back an earlier write of another request that the
-// line's order settles (a slow poll, the command written in its repeat slot) is that write's, and
-// the command waits for an answer of its own.
-//
-// An answer taken as the request in flight's own has passed every write of another request before
-// it that the line's order holds for: that write's answer came before it (perhaps as this very
-// message, where it could be that write's) or never comes. So has a poll's write whose next two
-// writes were answered in their place within their time, and any write, a command's too, before
-// such two writes of a poll (the ECU answers in step with the line since) or before the
-// communication's start answered (the ECU answers nothing of the communication before). A passed
-// write stays owed alike, but no positive in a command's turn is its answer by the line's order,
-// and no refusal is its own.
-//
-// A refusal carries only its service: taken for the request in flight while a command of the same
-// service is still owed an answer and not passed, it may be that command's, and the request in
-// flight stays owed as well. One that no request took is the answer of the earliest write of its
-// service that the line's order holds for, unless a command's of that service may still be
-// answered. An answer out of its place that carries back one request still owed and that no press
-// takes settles that request's oldest write, as one paired with it does. No write stays owed past
-// the time its answer can come (LongestLateAnswerMs after it): from then on it makes no answer
+// flight, settles the start's write, never a poll's or a command's. An answer taken for the request
+// written last settles the earlier writes of the screen's requests it could not be the answer of,
+// since their answers would have come before it; a command's write, and one the adapter still
+// holds, stay owed (a command's late positive is still told), but the answer has passed them: so
+// has every write of another request before it (OwedWrite::passed). So has a poll's write whose
+// next two writes were answered in their place within their time. No write stays owed past the
+// time its answer can come (LongestLateAnswerMs after it): from then on it makes no answer
 // ambiguous.
 class AnswersOwed {
  public:

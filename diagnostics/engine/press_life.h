@@ -40,10 +40,12 @@ namespace kovir {
 // DATA" after the write's echo, not answered. A pending or replaced press that such a message
 // answers ends by it: carried out, it ends untold and is never written again; refused, it ends
 // told. "ЭБУ не ответил на команду" is said only where the ECU's silence to the command is known;
-// where that silence may be an earlier write's, which the ECU answers first, it is said with the
-// outcome left open. In a command's turn a positive that reads alike for it and for an earlier
-// command's write still owed is held: the command's own message behind it shows that it was the
-// earlier one's (told carried out late); alone, it names neither.
+// where that silence may be an earlier write's (any write before it still owed, the command's own
+// first write included: the ECU answers in the order asked), it is said with the outcome left
+// open. A positive the order asked gives to an earlier command's write while a later write still
+// owed could own it as well (in a command's turn, reading alike for it; or out of its place, for
+// two commands told refused or unanswered) is held: once that later write has had its own answer
+// the positive was the earlier one's (told carried out late); alone, it names neither.
 //
 // Its marks count from the click: a first write within PressedCommandFirstWriteMs, any write
 // within PressedCommandLifeMs; past them the press ends where it would have been written, and at

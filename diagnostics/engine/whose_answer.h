@@ -11,12 +11,24 @@
 
 namespace kovir {
 
-// Which write a message of the ECU settles, decided in one place. A session owes one answer for
-// each write that no answer has settled; the K-line, the PLN adapter and an ELM327 all carry one
-// line, on which the ECU answers in the order it was asked, and one message settles one write at
-// the most. Every path that pairs a message with a write (the request in flight, a press paired
-// out of its place, a message no press took, a command in flight answered in an earlier write's
-// turn) asks here; the choice is the same whichever path asked.
+// Which write a message of the ECU settles, decided in one place, by one model of the line. The
+// K-line, the PLN adapter and an ELM327 all carry one line, on which the ECU answers in the order
+// it was asked: it may be slow, and it may drop a request (never answer it), but it never answers
+// a later write before an earlier one ("response pending" keeps the place). So:
+// - A message that can only be the answer of a later write (an answer taken as the request in
+//   flight's own: a block's answer, the start's C1, a command's own positive or refusal) passes
+//   every write before that one: those were answered before it, or never will be.
+// - Among the writes owed and not passed, a message goes to the earliest it can answer
+//   (EarliestInTheOrder), a command's write as a poll's, the same request's earlier writes too.
+// - It names a command only where the order settles it: while a later write still owed could
+//   own it as well (the earlier write may have been dropped), it is held, and named once that
+//   later write has had its own answer (LaterWriteMayOwn).
+// - A silence behind any write owed and not passed may be the ECU still at that write: the
+//   command met by it is not written again (SilenceMayBeAnEarlierWrites).
+// A session owes one answer for each write that no answer has settled, and one message settles
+// one write at the most. Every path that pairs a message with a write (the request in flight, a
+// press paired out of its place, a message no press took, a command in flight answered in an
+// earlier write's turn) asks here; the choice is the same whichever path asked.
 
 // A write still owed an answer.
 struct OwedWrite {
@@ -28,12 +40,12 @@ struct OwedWrite {
   // own such as "NO DATA"): a line in a later exchange is never this write's by the line's order.
   bool exchangeClosed = false;
   bool owing = true;  // its answer can still come (within the longest time one is taken)
-  // A later message has passed it in the order asked: taken as the own answer of a later write
-  // of another request, its request's next two writes answered in their place within their time,
-  // or (a command's too) a poll answered so twice in a row after it, or the communication's start
-  // answered after it. Its answer came before (perhaps as that message) or never comes: it stays
-  // owed alike, but no positive in a command's turn is its answer by the line's order, and no
-  // refusal of its service is its own.
+  // A later message has passed it in the order asked: an answer taken as the own answer of a
+  // later write of another request (a poll's, a command's, the communication's start), or its
+  // request's next two writes answered in their place within their time. Its answer came before
+  // (perhaps as that message) or never comes: it stays owed alike, but no message goes to it
+  // while a write not passed can have it, no silence is its, and no refusal is made ambiguous
+  // by it.
   bool passed = false;
   // A command's write in whose turn a positive came that may have been its own (its press told so
   // if its own never comes): its answer perhaps came, so no later command's positive is held as
@@ -105,10 +117,10 @@ bool MayAnswerRequest(std::span<const std::uint8_t> request, const ReceivedAnswe
 //   one that it can answer, and says nothing of the request in flight; one naming what no request
 //   owed can have (a user-defined ECU's row answered otherwise) settles the write in flight.
 // - Paired with a request out of its place: that request's oldest write.
-// - Taken by no press: the oldest write of the one request owed that the positive answer carries
-//   all back (CarriesAllBack); two owed alike, neither. A refusal: the earliest write of its
-//   service that the line's order holds for, unless a command's of that service may still be
-//   answered.
+// - Taken by no press: the earliest write the order asked gives it to (EarliestInTheOrder; not the
+//   last write of the request in flight, `request`, where the message came before its echo).
+//   Where every write it can answer was passed, the oldest write of the one request owed that it
+//   can answer; two owed alike, neither.
 // - In a command's turn: a positive that carries back the command in flight and all of an earlier
 //   write of another request that the line's order settles (not a command's, not one the adapter
 //   holds or closed, still owing, not passed by a later message) is the earliest such write's: the
@@ -118,9 +130,10 @@ std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
 
 // In a command's turn, a positive that carries back the command in flight (`inFlight`) and all of
 // an earlier command's write still to be answered by the line's order (owed, its exchange not
-// closed, not passed, no positive that may be its own come in its turn): the earliest such write. The ECU answers commands in the order they were
-// written, so the positive is that write's where a later message of the command in flight (its
-// own refusal or positive) shows the order; alone, it names neither.
+// closed, not passed, no positive that may be its own come in its turn): the earliest such write.
+// The order asked gives the positive to it, but the ECU may have dropped that write: it is named
+// once the command in flight's own message (its refusal or positive, in its turn or after) has
+// settled the later write; alone, it names neither.
 std::optional<SettledWrite> EarlierCommandsWriteAlike(std::span<const OwedRequest> requests,
                                                       std::span<const std::uint8_t> inFlight,
                                                       const ReceivedAnswer& answer,
@@ -244,10 +257,10 @@ bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const O
                            std::span<const std::uint8_t> inFlight, bool commandInFlight,
                            const ReceivedAnswer& answer, RoutineNaming naming);
 
-// Whether the silence met by the last write of the command `inFlight` may be an earlier write's: a
-// write of another request before it that the line's order still holds for (a poll missed, or
-// slow), whose answer the ECU gives first. The command's own answer may still come behind it, so
-// the command is not written again.
+// Whether the silence met by the last write of the command `inFlight` may be an earlier write's:
+// any write before it still owed, not passed and at the ECU (a poll missed or slow, another
+// command's, the command's own earlier write), whose answer the ECU gives first. The command's own
+// answer may still come behind it, so the command is not written again.
 bool SilenceMayBeAnEarlierWrites(std::span<const OwedRequest> owed,
                                  std::span<const std::uint8_t> inFlight);
 
