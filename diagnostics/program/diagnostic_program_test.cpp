@@ -7107,6 +7107,16 @@ class AnsweredInTheOrderAsked : public ToldAsTheEcuAnswered {
     RunUntil([&] { return Writes(request) >= writes; }, 6000, 1);
     ASSERT_EQ(Writes(request), writes) << ecu->Story();
   }
+  // `first` pressed and written, then `second` pressed `afterMs` after that write and written.
+  void PressOneThenAnother(const std::string& firstItem, const Bytes& first, std::uint32_t afterMs,
+                           const std::string& secondItem, const Bytes& second) {
+    Press(firstItem);
+    WaitForWrite(first, 1);
+    if (HasFatalFailure()) return;
+    clock.AdvanceMs(afterMs);
+    Press(secondItem);
+    WaitForWrite(second, 1);
+  }
   void Finish() {
     ecu->requestHeard = nullptr;
     atWrite.clear();
@@ -7129,12 +7139,7 @@ TEST_F(AnsweredInTheOrderAsked, ACommandMetBySilenceBehindAnEarlierCommandsWrite
     if (HasFatalFailure()) return;
     atWrite[passengers] = [this](std::size_t) { ecu->answerDelays[passengers] = 7300; };
     atWrite[doorRequest] = [this](std::size_t) { ecu->answerDelays[doorRequest] = 4000; };
-    Press(passengersItem);
-    WaitForWrite(passengers, 1);
-    if (HasFatalFailure()) return;
-    clock.AdvanceMs(2000);
-    Press(DoorItem);
-    WaitForWrite(doorRequest, 1);
+    PressOneThenAnother(passengersItem, passengers, 2000, DoorItem, doorRequest);
     if (HasFatalFailure()) return;
     RunUntil([] { return false; }, 15000, 10);
     EXPECT_EQ(Writes(doorRequest), 1u) << "the driver's door motor runs twice" << ecu->Story();
@@ -7194,12 +7199,7 @@ TEST_F(AnsweredInTheOrderAsked, OnePositiveForTwoCommandsWritesNamesNeither) {
   if (HasFatalFailure()) return;
   atWrite[doorRequest] = [this](std::size_t) { ecu->commandAnswersToLose = 1; };
   atWrite[allDoors] = [this](std::size_t) { ecu->answerDelays[allDoors] = 3250; };
-  Press(DoorItem);
-  WaitForWrite(doorRequest, 1);
-  if (HasFatalFailure()) return;
-  clock.AdvanceMs(1500);
-  Press(allDoorsItem);
-  WaitForWrite(allDoors, 1);
+  PressOneThenAnother(DoorItem, doorRequest, 1500, allDoorsItem, allDoors);
   if (HasFatalFailure()) return;
   // (Past the 35.5 s in which an answer of "all doors" could still come.)
   RunUntil([] { return false; }, 40000, 10);
@@ -7234,12 +7234,7 @@ TEST_F(AnsweredInTheOrderAsked, ARefusalOfAnEarlierCommandIsNeverToldCarriedOut)
         ecu->commandsToRefuse = 1;
       }
     };
-    Press(passengersItem);
-    WaitForWrite(passengers, 1);
-    if (HasFatalFailure()) return;
-    clock.AdvanceMs(2000);
-    Press(DoorItem);
-    WaitForWrite(doorRequest, 1);
+    PressOneThenAnother(passengersItem, passengers, 2000, DoorItem, doorRequest);
     if (HasFatalFailure()) return;
     RunUntil([] { return false; }, 8000, 10);
     EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{}) << ecu->Story();
@@ -7273,12 +7268,7 @@ TEST_F(AnsweredInTheOrderAsked, TwoPositivesForTwoAlikeWritesSettleBothInTheOrde
       atWrite[rearRequest] = [this, afterBsTimeOut](std::size_t) {
         ecu->answerDelays[rearRequest] = 3000 + afterBsTimeOut;
       };
-      Press(DoorItem);
-      WaitForWrite(doorRequest, 1);
-      if (HasFatalFailure()) return;
-      clock.AdvanceMs(1500);
-      Press(RearItem);
-      WaitForWrite(rearRequest, 1);
+      PressOneThenAnother(DoorItem, doorRequest, 1500, RearItem, rearRequest);
       if (HasFatalFailure()) return;
       clock.AdvanceMs(intoB);
       ecu->DeliverMessage(Positive(doorRequest));
