@@ -7257,8 +7257,10 @@ TEST_F(AnsweredInTheOrderAsked, ARefusalOfAnEarlierCommandIsNeverToldCarriedOut)
 // late, and B, whose end left its outcome open, is told so too.
 TEST_F(AnsweredInTheOrderAsked, TwoPositivesForTwoAlikeWritesSettleBothInTheOrderAsked) {
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
-    for (const auto& [intoB, afterBsTimeOut] :
+    for (const std::pair<std::uint32_t, std::uint32_t>& moments :
          std::vector<std::pair<std::uint32_t, std::uint32_t>>{{250, 300}, {500, 600}, {800, 1000}}) {
+      const std::uint32_t intoB = moments.first;
+      const std::uint32_t afterBsTimeOut = moments.second;
       SCOPED_TRACE(std::string(AdapterName(adapter)) + ", A's positive " + std::to_string(intoB) +
                    " ms into B's flight, B's " + std::to_string(afterBsTimeOut) +
                    " ms after its time-out");
