@@ -125,10 +125,11 @@ class PressLife {
   // A message of the ECU that answers no request in flight (`inFlight`, if any). Whose it is, is
   // chosen by WhatAMessageTells: the outcome of the oldest press it answers (told, settled or
   // ended here), or, in a command's turn, an earlier write's answer that names no press, or the
-  // one request still owed it carries back; a pending or replaced press whose own positive it may
-  // be while it reads alike for another request is never written again, and is told that it may
-  // have been carried out if its own never comes. `pollMayCarryIt`: a request the screen polls
-  // would be answered by it too, so it says nothing of a command told refused or unanswered.
+  // earliest write the order asked gives it to (held where a later write may own it); a pending
+  // or replaced press whose own positive it may be while it reads alike for another request is
+  // never written again, and is told that it may have been carried out if its own never comes.
+  // `pollMayCarryIt`: a request the screen polls would be answered by it too, so, where no write
+  // in the order can have it, it says nothing of a command told refused or unanswered.
   // `inFlightsPlace`: the message stood where the answer of the write in flight stands (read after
   // its echo and not taken), so it may be that write's own; else (read before the write's echo, or
   // behind an answer taken) it is not.

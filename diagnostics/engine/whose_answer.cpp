@@ -84,6 +84,17 @@ bool StillInTheOrder(const OwedWrite& write) {
   return MayStillBeAnswered(write) && !write.passed && !write.heldByTheAdapter;
 }
 
+// The writes of `request` still owed that a message may be the answer of: all of them, but the last
+// where `notItsLast` is that request (the message came before that write's echo, or behind the
+// answer taken for it).
+std::span<const OwedWrite> WritesItMayAnswer(const OwedRequest& request,
+                                             std::span<const std::uint8_t> notItsLast) {
+  if (notItsLast.empty() || request.owed.empty() || !SameRequest(request.bytes, notItsLast)) {
+    return request.owed;
+  }
+  return request.owed.first(request.owed.size() - 1);
+}
+
 std::optional<SettledWrite> TakenByNoPress(std::span<const OwedRequest> requests,
                                            const ReceivedAnswer& answer, RoutineNaming naming,
                                            std::span<const std::uint8_t> notItsLast) {
@@ -250,12 +261,9 @@ bool ReadsAlikeForAnother(std::span<const OpenPress> presses, std::span<const Ow
     return !SameRequest(other, pressed.request) && CarriesAllBack(other, answer, naming);
   };
   const bool owedAlike = std::ranges::any_of(owed, [&](const OwedRequest& request) {
-    const bool notItsLast = !notTheInFlights.empty() && SameRequest(request.bytes, notTheInFlights);
-    const std::span<const OwedWrite> writes =
-        notItsLast && !request.owed.empty() ? request.owed.first(request.owed.size() - 1)
-                                            : request.owed;
     return alike(request.bytes) &&
-           std::ranges::any_of(writes, [](const OwedWrite& write) { return write.owing; });
+           std::ranges::any_of(WritesItMayAnswer(request, notTheInFlights),
+                               [](const OwedWrite& write) { return write.owing; });
   });
   return owedAlike || std::ranges::any_of(presses, [&](const OpenPress& other) {
            const bool onlyItsFirstWriteInFlight =
@@ -358,11 +366,12 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
         if (!SameRequest(owed[owner->request].bytes, pressed.request)) continue;
         const std::uint64_t at = owed[owner->request].owed[owner->write].order;
         // (A later write of the command's own request is its own all the same; the write in
-        // flight, written last, cannot be the owner of a message read before its echo.)
-        const std::uint64_t upTo =
-            notTheInFlights.empty()
-                ? std::numeric_limits<std::uint64_t>::max()
-                : LastOwedWrite(owed, notTheInFlights).value_or(0) - 1;
+        // flight, written last, cannot own a message read before its echo.)
+        std::uint64_t upTo = std::numeric_limits<std::uint64_t>::max();
+        if (const std::optional<std::uint64_t> inFlights = LastOwedWrite(owed, notTheInFlights);
+            inFlights && !notTheInFlights.empty()) {
+          upTo = *inFlights - 1;
+        }
         if (LaterWriteMayOwn(owed, answer, naming, at, upTo, pressed.request).has_value()) {
           if (!tells.held) tells.held = k;
           continue;
@@ -488,12 +497,8 @@ std::optional<SettledWrite> EarliestInTheOrder(std::span<const OwedRequest> requ
   std::uint64_t earliestOrder = 0;
   for (std::size_t k = 0; k < requests.size(); ++k) {
     if (!CanAnswer(requests[k].bytes, answer, naming)) continue;
-    const std::span<const OwedWrite> owed = requests[k].owed;
-    const std::size_t candidates =
-        !notItsLast.empty() && SameRequest(requests[k].bytes, notItsLast) && !owed.empty()
-            ? owed.size() - 1
-            : owed.size();
-    for (std::size_t w = 0; w < candidates; ++w) {
+    const std::span<const OwedWrite> owed = WritesItMayAnswer(requests[k], notItsLast);
+    for (std::size_t w = 0; w < owed.size(); ++w) {
       if (!StillInTheOrder(owed[w]) || (earliest && owed[w].order >= earliestOrder)) continue;
       earliest = SettledWrite{k, w};
       earliestOrder = owed[w].order;

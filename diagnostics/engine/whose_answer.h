@@ -226,8 +226,8 @@ struct MessageTells {
   // carried out if their own answer never comes.
   std::vector<std::size_t> mayBeOwn;
   // In a command's turn it reads alike for the command in flight and for an earlier command's
-  // write still owed (EarlierCommandsWriteAlike): it names no press until a later message of the
-  // command in flight shows it was the earlier one's.
+  // write still owed (EarlierCommandsWriteAlike): it settles that write, and names its press only
+  // once the command in flight's own message has settled the later write.
   bool earlierCommandFirst = false;
   // A command told refused or unanswered whose write the order asked gives the positive to while
   // a later write still owed can own it as well: that write is settled, and the command is told
