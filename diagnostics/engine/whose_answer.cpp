@@ -118,21 +118,15 @@ std::optional<SettledWrite> TakenByNoPress(std::span<const OwedRequest> requests
   return Oldest(requests, *lone);
 }
 
-// The earliest write, by the order asked, of a request other than `inFlight` that the positive
-// carries all back, among the writes `eligible` takes.
-template <class Eligible>
-std::optional<SettledWrite> EarliestWriteAlike(std::span<const OwedRequest> requests,
-                                               std::span<const std::uint8_t> inFlight,
-                                               const ReceivedAnswer& answer, RoutineNaming naming,
-                                               Eligible eligible) {
+// The earliest write, by the order asked, among the writes `candidates` gives of each request (an
+// empty span: none of it) that `eligible` takes.
+template <class Candidates, class Eligible>
+std::optional<SettledWrite> EarliestOf(std::span<const OwedRequest> requests, Candidates candidates,
+                                       Eligible eligible) {
   std::optional<SettledWrite> earliest;
   std::uint64_t earliestOrder = 0;
   for (std::size_t k = 0; k < requests.size(); ++k) {
-    if (SameRequest(requests[k].bytes, inFlight) ||
-        !CarriesAllBack(requests[k].bytes, answer, naming)) {
-      continue;
-    }
-    const std::span<const OwedWrite> owed = requests[k].owed;
+    const std::span<const OwedWrite> owed = candidates(requests[k]);
     for (std::size_t w = 0; w < owed.size(); ++w) {
       if (!eligible(owed[w]) || (earliest && owed[w].order >= earliestOrder)) continue;
       earliest = SettledWrite{k, w};
@@ -140,6 +134,24 @@ std::optional<SettledWrite> EarliestWriteAlike(std::span<const OwedRequest> requ
     }
   }
   return earliest;
+}
+
+// The earliest write, by the order asked, of a request other than `inFlight` that the positive
+// carries all back, among the writes `eligible` takes.
+template <class Eligible>
+std::optional<SettledWrite> EarliestWriteAlike(std::span<const OwedRequest> requests,
+                                               std::span<const std::uint8_t> inFlight,
+                                               const ReceivedAnswer& answer, RoutineNaming naming,
+                                               Eligible eligible) {
+  return EarliestOf(
+      requests,
+      [&](const OwedRequest& request) {
+        return SameRequest(request.bytes, inFlight) ||
+                       !CarriesAllBack(request.bytes, answer, naming)
+                   ? std::span<const OwedWrite>()
+                   : request.owed;
+      },
+      eligible);
 }
 
 // The place in the order asked of the last write of `request` still owed (nothing: none is).
@@ -493,18 +505,13 @@ std::optional<SettledWrite> EarliestInTheOrder(std::span<const OwedRequest> requ
                                                const ReceivedAnswer& answer, RoutineNaming naming,
                                                std::span<const std::uint8_t> notItsLast) {
   if (answer.length == 0) return std::nullopt;
-  std::optional<SettledWrite> earliest;
-  std::uint64_t earliestOrder = 0;
-  for (std::size_t k = 0; k < requests.size(); ++k) {
-    if (!CanAnswer(requests[k].bytes, answer, naming)) continue;
-    const std::span<const OwedWrite> owed = WritesItMayAnswer(requests[k], notItsLast);
-    for (std::size_t w = 0; w < owed.size(); ++w) {
-      if (!StillInTheOrder(owed[w]) || (earliest && owed[w].order >= earliestOrder)) continue;
-      earliest = SettledWrite{k, w};
-      earliestOrder = owed[w].order;
-    }
-  }
-  return earliest;
+  return EarliestOf(
+      requests,
+      [&](const OwedRequest& request) {
+        return CanAnswer(request.bytes, answer, naming) ? WritesItMayAnswer(request, notItsLast)
+                                                        : std::span<const OwedWrite>();
+      },
+      StillInTheOrder);
 }
 
 std::optional<std::uint32_t> LaterWriteMayOwn(std::span<const OwedRequest> requests,
