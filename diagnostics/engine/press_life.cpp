@@ -80,7 +80,7 @@ void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) 
   if (!request.AsksTheEcu()) return;
   owed_.Written(request.bytes, IsUsersCommand(request.purpose), writeMark);
   // A replaced press's exchange is over once another request goes out in its place.
-  SettleReplaced(nullptr);
+  SettleReplacedUnanswered();
   if (PressedCommand* pressed = Pending(); pressed && IsWriteOf(*pressed, request)) {
     pressed->written = true;
     ++pressed->writes;
@@ -157,6 +157,16 @@ void PressLife::SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how) 
     if (code) pressed.refusal = code;
   }
   Tell(std::move(pressed), NotWrittenNoAnswer);
+}
+
+void PressLife::SettleReplacedUnanswered() {
+  // Met by a silence that may be an earlier write's (the ECU answers in the order it was asked):
+  // told that the ECU did not answer it and that it may have been carried out all the same.
+  if (replaced_ && replaced_->written && !replaced_->refusal &&
+      SilenceMayBeAnEarlierWrites(owed_.Views(), replaced_->request.bytes)) {
+    replaced_->silenceMayBeAnEarlierWrites = true;
+  }
+  SettleReplaced(nullptr);
 }
 
 bool PressLife::Watches(std::uint64_t writeMark, std::uint64_t lastWriteMark) const {
@@ -578,7 +588,7 @@ std::optional<std::uint32_t> PressLife::NextLifeMarkInMs(
 void PressLife::LifeMarksDue(const SpelledRequest* inFlightInTime) {
   // Told now: its silence known, or its outcome not known (the adapter still owes the exchange)
   // and watched.
-  if (replaced_ && LifeLeftMs(*replaced_, inFlightInTime) == 0u) SettleReplaced(nullptr);
+  if (replaced_ && LifeLeftMs(*replaced_, inFlightInTime) == 0u) SettleReplacedUnanswered();
   if (const PressedCommand* pressed = PendingWritten();
       pressed != nullptr && LifeLeftMs(*pressed, inFlightInTime) == 0u) {
     End(NotWrittenNoAnswer);

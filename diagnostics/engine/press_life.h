@@ -109,6 +109,10 @@ class PressLife {
   // "response pending" keeps it open, anything else tells it.
   // Without an answer, `how` the adapter closed the exchange says what is known of the ECU.
   void SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how = ExchangeClose::EcuSilent);
+  // The exchange of the replaced press has closed without an answer, another request written in
+  // its place or its life over: where its silence may be an earlier write's, its outcome is left
+  // open, as the pending press's at its time-out.
+  void SettleReplacedUnanswered();
 
   // Whether what the adapter gives back for the write marked `writeMark` is wanted: the write of a
   // press told without its outcome, or the pending press's write that is no longer the last

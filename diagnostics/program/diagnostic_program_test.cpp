@@ -2380,7 +2380,10 @@ TEST_F(PressedCommandTest, PressAtEveryPhaseOfThePollIsWrittenWithinThreeSeconds
 // While the silence is told the mechanic presses the other key, or stops the session, or stops
 // and starts it again. On every adapter the first press is told once, by name, that the ECU did
 // not answer it (it went out: the replacement's wording would hide that), the second is told
-// that it was not carried out, and nothing more is told when the ECU answers again.
+// that it was not carried out, and nothing more is told when the ECU answers again. Where its
+// exchange closes in the link's own time (the other press), its silence may be the poll's, still
+// owed since the ECU fell silent at it (on the K-line and the PLN adapter; an ELM327 closed the
+// poll's exchange): its outcome is left open.
 TEST_F(PressedCommandTest, ACommandWrittenIntoASilenceIsToldOnceHoweverItEnds) {
   enum class Then { AnotherPress, Stop, StopAndStart };
   const std::string first = FuelPumpItem + " (Включить устройство)";
@@ -2424,7 +2427,11 @@ TEST_F(PressedCommandTest, ACommandWrittenIntoASilenceIsToldOnceHoweverItEnds) {
       clock.AdvanceMs(8000);
       ecu->silent = false;
       clock.AdvanceMs(10000);
-      std::vector<std::string> expected = {"ЭБУ не ответил на команду: " + first};
+      std::vector<std::string> expected = {
+          then == Then::AnotherPress && adapter != AdapterKind::Elm327
+              ? "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " +
+                    first
+              : "ЭБУ не ответил на команду: " + first};
       if (then == Then::AnotherPress) {
         expected.push_back("Команда не выполнена, нет ответа от ЭБУ: " + second);
       }
@@ -7132,24 +7139,63 @@ class AnsweredInTheOrderAsked : public ToldAsTheEcuAnswered {
 // still at P: D's silence may be P's, so D is not written again and its outcome is left open. The
 // ECU then answers P, then D (its answer behind P's), and every poll written meanwhile behind them:
 // two positives for the two writes, in the order asked. D is told carried out late, and so is P.
+// With P clicked 1 s after the write of a slow block poll (answered 6.9 s after it) and written in
+// that poll's repeat slot, P's own silence may be the poll's too: its outcome is left open, and it
+// is not written again. D, clicked once the poll's answer has ended the silence, is written in the
+// next slot; P's positive comes in D's flight, reading alike for both, and D's own after D's
+// time-out: D ends with its outcome open, then both are told carried out late.
 TEST_F(AnsweredInTheOrderAsked, ACommandMetBySilenceBehindAnEarlierCommandsWriteMovesOnce) {
+  const Bytes blockPoll = {0x21, 0x35};
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
-    SCOPED_TRACE(AdapterName(adapter));
-    Start(adapter);
-    if (HasFatalFailure()) return;
-    atWrite[passengers] = [this](std::size_t) { ecu->answerDelays[passengers] = 7300; };
-    atWrite[doorRequest] = [this](std::size_t) { ecu->answerDelays[doorRequest] = 4000; };
-    PressOneThenAnother(passengersItem, passengers, 2000, DoorItem, doorRequest);
-    if (HasFatalFailure()) return;
-    RunUntil([] { return false; }, 15000, 10);
-    EXPECT_EQ(Writes(doorRequest), 1u) << "the driver's door motor runs twice" << ecu->Story();
-    EXPECT_EQ(Writes(passengers), 1u) << ecu->Story();
-    EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{SilentOpen(DoorItem), Late(DoorItem)}))
-        << ecu->Story();
-    EXPECT_EQ(ToldOf(passengersItem),
-              (std::vector<std::string>{Unanswered(passengersItem), Late(passengersItem)}))
-        << ecu->Story();
-    Finish();
+    for (const bool slowPollFirst : {false, true}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) +
+                   (slowPollFirst ? ", the passengers' doors in a slow poll's repeat slot" : ""));
+      Start(adapter);
+      if (HasFatalFailure()) return;
+      atWrite[passengers] = [this](std::size_t) { ecu->answerDelays[passengers] = 7300; };
+      atWrite[doorRequest] = [this](std::size_t) { ecu->answerDelays[doorRequest] = 4000; };
+      if (slowPollFirst) {
+        const std::size_t before = Writes(blockPoll);
+        atWrite[blockPoll] = [this, before](std::size_t write) {
+          if (write == before + 1) {
+            ecu->answerDelays[{0x21, 0x35}] = 6900;
+          } else {
+            ecu->answerDelays.erase({0x21, 0x35});
+          }
+        };
+        bool pollAnswered = false;
+        ecu->answerArrived = [&](const Bytes& request, bool) {
+          pollAnswered = pollAnswered || request == blockPoll;
+        };
+        WaitForWrite(blockPoll, before + 1);
+        if (HasFatalFailure()) return;
+        clock.AdvanceMs(1000);
+        Press(passengersItem);
+        WaitForWrite(passengers, 1);
+        if (HasFatalFailure()) return;
+        RunUntil([&] { return pollAnswered; }, 5000, 1);
+        ASSERT_TRUE(pollAnswered) << ecu->Story();
+        ecu->answerArrived = nullptr;
+        Press(DoorItem);
+        WaitForWrite(doorRequest, 1);
+      } else {
+        PressOneThenAnother(passengersItem, passengers, 2000, DoorItem, doorRequest);
+      }
+      if (HasFatalFailure()) return;
+      RunUntil([] { return false; }, 15000, 10);
+      EXPECT_EQ(Writes(doorRequest), 1u) << "the driver's door motor runs twice" << ecu->Story();
+      EXPECT_EQ(Writes(passengers), 1u) << ecu->Story();
+      EXPECT_EQ(ToldOf(DoorItem),
+                (std::vector<std::string>{slowPollFirst ? Maybe(DoorItem) : SilentOpen(DoorItem),
+                                          Late(DoorItem)}))
+          << ecu->Story();
+      EXPECT_EQ(ToldOf(passengersItem),
+                (std::vector<std::string>{
+                    slowPollFirst ? SilentOpen(passengersItem) : Unanswered(passengersItem),
+                    Late(passengersItem)}))
+          << ecu->Story();
+      Finish();
+    }
   }
 }
 
