@@ -86,8 +86,8 @@ class AnswersOwed {
   // An answer heard out of its place was paired with this request (a command's outcome come
   // late): its oldest write not settled is.
   void Settled(std::span<const std::uint8_t> request);
-  // A positive answer heard out of its place that no press took: where it carries back all of one
-  // request still owed an answer, and of no other, that request's oldest write is settled.
+  // A message heard out of its place that no press took: the write the order asked gives it to is
+  // settled (WhoseAnswer, TakenByNoPress).
   // `notItsLast`: the request in flight, where the message cannot answer its last write (read
   // before that write's echo).
   void HeardOutOfPlace(const ReceivedAnswer& answer,

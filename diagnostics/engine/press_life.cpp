@@ -123,13 +123,8 @@ void PressLife::TimedOut(const SpelledRequest* inFlight) {
   if (pressed == nullptr || inFlight == nullptr || !IsWriteOf(*pressed, *inFlight)) return;
   // One the ECU has taken up once goes on as before: its outcome came.
   if (pressed->answered) return;
-  // Met by a silence that may be an earlier write's (the ECU answers in the order it was asked,
-  // and a poll before it is still owed): its own answer may come behind that one, and written
-  // again the device would move twice. It ends told that the ECU did not answer it, and that it
-  // may have been carried out all the same.
-  if (!pressed->refusal && SilenceMayBeAnEarlierWrites(owed_.Views(), inFlight->bytes)) {
-    pressed->silenceMayBeAnEarlierWrites = true;
-  }
+  // Its own answer may come behind an earlier write's: written again, the device would move twice.
+  NoteSilenceMayBeAnEarlierWrites(*pressed);
   // A positive that may be its own has come: written again, the device would move twice. It
   // ends told that it may have been carried out.
   // Refused, then met by silence: the refusal is its end, whatever the line does next.
@@ -159,13 +154,18 @@ void PressLife::SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how) 
   Tell(std::move(pressed), NotWrittenNoAnswer);
 }
 
-void PressLife::SettleReplacedUnanswered() {
-  // Met by a silence that may be an earlier write's (the ECU answers in the order it was asked):
-  // told that the ECU did not answer it and that it may have been carried out all the same.
-  if (replaced_ && replaced_->written && !replaced_->refusal &&
-      SilenceMayBeAnEarlierWrites(owed_.Views(), replaced_->request.bytes)) {
-    replaced_->silenceMayBeAnEarlierWrites = true;
+void PressLife::NoteSilenceMayBeAnEarlierWrites(PressedCommand& pressed) const {
+  // Met by a silence that may be an earlier write's (the ECU answers in the order it was asked,
+  // and a write before its last is still owed): it ends told that the ECU did not answer it, and
+  // that it may have been carried out all the same. Refused before, its refusal is its end.
+  if (pressed.written && !pressed.refusal &&
+      SilenceMayBeAnEarlierWrites(owed_.Views(), pressed.request.bytes)) {
+    pressed.silenceMayBeAnEarlierWrites = true;
   }
+}
+
+void PressLife::SettleReplacedUnanswered() {
+  if (replaced_) NoteSilenceMayBeAnEarlierWrites(*replaced_);
   SettleReplaced(nullptr);
 }
 
@@ -357,22 +357,19 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
   const std::span<const std::uint8_t> notTheInFlights =
       inFlightsPlace ? std::span<const std::uint8_t>() : message.inFlight;
   MarkMayBeOwn(tells.mayBeOwn);
-  if (tells.earlierCommandFirst) {
-    // The earlier command's write by the order asked, but the command in flight's own while the
-    // ECU may have dropped that write: it is not written again, and its own message tells.
-    const std::span<const OwedRequest> owed = owed_.Views();
-    HoldForTheOrder(answer, EarlierCommandsWriteAlike(owed, message.inFlight, answer, naming_),
-                    pending != nullptr && pending->answerAmbiguous && !pendingWasAmbiguous
-                        ? std::optional<std::uint64_t>(pending->click)
-                        : std::nullopt);
-  } else if (tells.earlierWrite) {
+  if (tells.earlierWrite) {
     // The answer of an earlier write, come in the command's turn: it names no press.
     owed_.SettleEarlierWrite(message.inFlight, answer);
   } else if (tells.named) {
     Named(*tells.named, answer);
-  } else if (tells.held) {
-    HoldForTheOrder(answer, EarliestInTheOrder(owed_.Views(), answer, naming_, notTheInFlights),
-                    std::nullopt);
+  } else if (tells.heldFor) {
+    // The earlier write's by the order asked, but a later write's while the ECU may have dropped
+    // that one: the command in flight it alone marked is not written again, and its own message
+    // tells.
+    const bool marked = tells.earlierCommandFirst && pending != nullptr &&
+                        pending->answerAmbiguous && !pendingWasAmbiguous;
+    HoldForTheOrder(answer, *tells.heldFor,
+                    marked ? std::optional<std::uint64_t>(pending->click) : std::nullopt);
   } else {
     // No press took it: it is the answer of the earliest write the order asked gives it to.
     owed_.HeardOutOfPlace(answer, notTheInFlights);
@@ -380,13 +377,11 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
   TellHeldWhereTheOrderShows();
 }
 
-void PressLife::HoldForTheOrder(const ReceivedAnswer& answer,
-                                const std::optional<SettledWrite>& earlier,
+void PressLife::HoldForTheOrder(const ReceivedAnswer& answer, const SettledWrite& earlier,
                                 std::optional<std::uint64_t> markedClick) {
-  if (!earlier) return;
   const std::span<const OwedRequest> owed = owed_.Views();
-  const OwedRequest& request = owed[earlier->request];
-  const std::uint64_t earlierOrder = request.owed[earlier->write].order;
+  const OwedRequest& request = owed[earlier.request];
+  const std::uint64_t earlierOrder = request.owed[earlier.write].order;
   const std::optional<std::uint32_t> laterWrittenAt = LaterWriteMayOwn(
       owed, answer, naming_, earlierOrder, owed_.WritesSoFar(), request.bytes);
   if (held_.size() == MostWatched) held_.erase(held_.begin());

@@ -223,6 +223,9 @@ class PressLife {
   // answer: the ECU may have carried out a write of it all the same (slower than the answer
   // time-out, or the repeat after a refusal).
   void RememberToldNotCarriedOut(PressedCommand pressed);
+  // The written press's silence may be an earlier write's (SilenceMayBeAnEarlierWrites): noted for
+  // the words of its end.
+  void NoteSilenceMayBeAnEarlierWrites(PressedCommand& pressed) const;
   // Whether the adapter still owes the exchange of the press's last write.
   bool ExchangeOwed(const PressedCommand& pressed) const {
     return pressed.written && exchangeOwed_ && exchangeOwed_(pressed.lastWriteMark);
@@ -281,7 +284,7 @@ class PressLife {
   // A positive the order asked gives to an earlier command's write while a later write still owed
   // could own it as well (the ECU may have dropped the earlier one): in a command's turn, reading
   // alike for that command (MessageTells::earlierCommandFirst), or out of its place for two
-  // commands told refused or unanswered (MessageTells::held). The earlier write is settled by it;
+  // commands told refused or unanswered (MessageTells::heldFor). The earlier write is settled by it;
   // its press is told carried out late once every later write it could answer (up to the writes
   // made when it came) has had its own answer (TellHeldWhereTheOrderShows).
   struct HeldForTheOrder {
@@ -298,7 +301,7 @@ class PressLife {
   std::vector<HeldForTheOrder> held_;
   // Holds the message for the order, settling the earlier write (see held_); `markedClick`: the
   // press it alone marked.
-  void HoldForTheOrder(const ReceivedAnswer& answer, const std::optional<SettledWrite>& earlier,
+  void HoldForTheOrder(const ReceivedAnswer& answer, const SettledWrite& earlier,
                        std::optional<std::uint64_t> markedClick);
   // Tells the presses of the held positives whose order is shown now.
   void TellHeldWhereTheOrderShows();

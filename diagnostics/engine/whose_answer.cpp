@@ -334,8 +334,10 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
   }
   // An earlier command's write still owed, answered before the command in flight by the order
   // asked, reads alike: whose it is, a later message of the command in flight tells.
-  if (message.commandInFlight && !message.inFlight.empty() &&
-      EarlierCommandsWriteAlike(owed, message.inFlight, answer, naming)) {
+  if (message.commandInFlight && !message.inFlight.empty()) {
+    tells.heldFor = EarlierCommandsWriteAlike(owed, message.inFlight, answer, naming);
+  }
+  if (tells.heldFor) {
     tells.earlierCommandFirst = true;
     mayBeTheWriteInFlights();
     return tells;
@@ -385,7 +387,7 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
           upTo = *inFlights - 1;
         }
         if (LaterWriteMayOwn(owed, answer, naming, at, upTo, pressed.request).has_value()) {
-          if (!tells.held) tells.held = k;
+          if (!tells.heldFor) tells.heldFor = owner;
           continue;
         }
         tells.named = k;

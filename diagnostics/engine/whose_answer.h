@@ -229,10 +229,11 @@ struct MessageTells {
   // write still owed (EarlierCommandsWriteAlike): it settles that write, and names its press only
   // once the command in flight's own message has settled the later write.
   bool earlierCommandFirst = false;
-  // A command told refused or unanswered whose write the order asked gives the positive to while
-  // a later write still owed can own it as well: that write is settled, and the command is told
-  // carried out late once no later write can own the positive any more.
-  std::optional<std::size_t> held = std::nullopt;
+  // The earlier write the order asked gives a positive to while a later write still owed can own
+  // it as well: the earlier command's write in a command's turn (earlierCommandFirst), or out of
+  // its place the write of a command told refused or unanswered. That write is settled, and its
+  // command is told carried out late once no later write can own the positive any more.
+  std::optional<SettledWrite> heldFor = std::nullopt;
 };
 
 MessageTells WhatAMessageTells(std::span<const OpenPress> presses,

@@ -1537,6 +1537,13 @@ const Bytes WiperDelay50 = {0x31, 0x01, 0x00, 0x01, 0x05};            // 50 / 10
 
 const std::string FuelPumpItem = "Управление реле бензонасоса";
 const std::string CeLampItem = "Управление лампой CE";
+// The words that leave a command's outcome open: an answer that may be another write's, and a
+// silence that may be an earlier write's.
+const std::string MayHaveAnsweredAnother =
+    "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
+    "результат: ";
+const std::string UnansweredMayBeCarriedOut =
+    "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: ";
 
 std::vector<PressedCommandTest::CommandKind> PressedCommandTest::CommandKinds(bool clearing) {
   std::vector<CommandKind> kinds = {
@@ -1597,8 +1604,7 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
        },
        // (Met by silence at its write and at its repeat: the first write's answer may still come.)
        {{FuelPumpOn, 2}, {CeLampOn, 0}},
-       {"ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: "
-        "Управление реле бензонасоса (Включить устройство)"}},
+       {UnansweredMayBeCarriedOut + "Управление реле бензонасоса (Включить устройство)"}},
       {"the answer lost, the start request in the repeat's place, another item picked", 100,
        [this] {
          // Five silences in this session: from now on the repeat after a silence is "81".
@@ -1697,7 +1703,7 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
          clock.AdvanceMs(10000);
        },
        {{CourtesyLight3s, 2}, {WiperDelay50, 0}},
-       {"ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: "
+       {UnansweredMayBeCarriedOut +
         "Задержка выключения плафона освещения (Установить значение 3)"}},
   };
   for (const Case& c : cases) {
@@ -2429,8 +2435,7 @@ TEST_F(PressedCommandTest, ACommandWrittenIntoASilenceIsToldOnceHoweverItEnds) {
       clock.AdvanceMs(10000);
       std::vector<std::string> expected = {
           then == Then::AnotherPress && adapter != AdapterKind::Elm327
-              ? "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " +
-                    first
+              ? UnansweredMayBeCarriedOut + first
               : "ЭБУ не ответил на команду: " + first};
       if (then == Then::AnotherPress) {
         expected.push_back("Команда не выполнена, нет ответа от ЭБУ: " + second);
@@ -3906,8 +3911,7 @@ TEST_F(PressedCommandTest, ALateWordNamesTheDoorOnlyWhereNoWriteOfThePollIsStill
   };
   // On the K-line the door's repeat after its silence is its own write: met by silence too, the
   // first write's answer may still come.
-  const std::string unansweredTwice =
-      "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " + door;
+  const std::string unansweredTwice = UnansweredMayBeCarriedOut + door;
   for (const Case& c : cases) {
     for (const AdapterKind adapter : c.adapters) {
       SCOPED_TRACE(std::string(AdapterName(adapter)) + ", " + c.name);
@@ -4011,8 +4015,7 @@ TEST_F(PressedCommandTest, ALateWordNamesTheDoorOnlyWhereNoWriteOfThePollIsStill
 TEST_F(PressedCommandTest, TheSecondLateAnswerOfACommandWrittenTwiceNamesNotItsOtherValue) {
   const std::string item = "Управление форсунками";
   // (Both writes met by silence: the first write's answer may still come.)
-  const std::string unanswered = "ЭБУ не ответил на команду, команда могла быть выполнена, "
-                                 "проверьте результат: " + item + " (Выключить устройство)";
+  const std::string unanswered = UnansweredMayBeCarriedOut + item + " (Выключить устройство)";
   for (const std::uint32_t secondAnswerMs : {310u, 400u, 495u, 510u, 520u}) {
     SCOPED_TRACE("the second answer " + std::to_string(secondAnswerMs) + " ms after the repeat");
     shown.errors.clear();
@@ -4376,8 +4379,7 @@ TEST_F(PressedCommandTest, ACommandWrittenTwiceIsOwedNothingOnceAnsweredTwiceOrP
   const Bytes doorRequest = {0x31, 0x10, 0x11, 0x00, 0x20};
   const Bytes closingRequest = {0x31, 0x10, 0x14, 0x00, 0x20};
   // (Both its writes met by silence: the first write's answer may still come.)
-  const std::string unanswered =
-      "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " + closing;
+  const std::string unanswered = UnansweredMayBeCarriedOut + closing;
   const std::string late = "Команда выполнена с опозданием: " + closing;
   enum class Closing { ToldThenItsPositive, PositiveBeforeItsRepeatsEcho };
   struct Case {
@@ -4853,8 +4855,7 @@ TEST_F(PressedCommandTest, ALateAnswerInASendWaitIsToldAsTheCommandsAndNotDroppe
       // On the K-line its repeat is met by silence too: the first write's answer may still come.)
       const std::vector<std::string> unanswered = {
           adapter == AdapterKind::KLine
-              ? "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " +
-                    naming
+              ? UnansweredMayBeCarriedOut + naming
               : "ЭБУ не ответил на команду: " + naming};
       ASSERT_EQ(CommandEndsTold(), unanswered);
       const std::size_t writes = ecu->Heard(FuelPumpOn);
@@ -5137,11 +5138,6 @@ enum class PressedKeys { JanuaryActuators, BodyUnitRoutines, BodyUnitCodesCleare
 // The faults of a long run of presses: the adapter, and what the line and the ECU do.
 // The words of a press whose refusal or positive may have been another write's, and of one met by
 // a silence that may have been an earlier write's.
-const std::string MayHaveAnsweredAnother =
-    "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
-    "результат: ";
-const std::string UnansweredMayBeCarriedOut =
-    "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: ";
 // The naming of the press whose outcome the words leave open, as either says it (nothing: other
 // words).
 std::optional<std::string> OutcomeLeftOpen(const std::string& tell) {
@@ -7031,9 +7027,7 @@ TEST_F(ToldAsTheEcuAnswered, AnEarlierCommandsOwedWriteIsAnsweredFirst) {
         "Ответ ЭБУ мог относиться к другому запросу, команда могла быть выполнена, проверьте "
         "результат: " + naming(secondItem);
     if (variant == Variant::LonePositive) {
-      const std::string secondSilent =
-          "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " +
-          naming(secondItem);
+      const std::string secondSilent = UnansweredMayBeCarriedOut + naming(secondItem);
       EXPECT_EQ(ToldOf(firstItem), std::vector<std::string>{firstUnanswered}) << ecu->Story();
       EXPECT_EQ(ToldOf(secondItem), std::vector<std::string>{secondSilent}) << ecu->Story();
       EXPECT_EQ(ecu->Heard(second), 1u) << "written again after a positive that may be its own"
@@ -7077,8 +7071,7 @@ class AnsweredInTheOrderAsked : public ToldAsTheEcuAnswered {
     return "ЭБУ не ответил на команду: " + Naming(item);
   }
   static std::string SilentOpen(const std::string& item) {
-    return "ЭБУ не ответил на команду, команда могла быть выполнена, проверьте результат: " +
-           Naming(item);
+    return UnansweredMayBeCarriedOut + Naming(item);
   }
   static std::string Late(const std::string& item) {
     return "Команда выполнена с опозданием: " + Naming(item);
