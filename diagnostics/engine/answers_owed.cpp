@@ -48,8 +48,7 @@ void AnswersOwed::Written(std::span<const std::uint8_t> request, bool command,
                          .command = command,
                          .atMs = clock_ != nullptr ? clock_->TickCount() : 0u,
                          .order = ++writes_,
-                         .passed = false,
-                         .mayHaveBeenAnswered = false});
+                         .passed = false});
   known->writeBefore = known->lastWrite;
   known->lastWrite = writes_;
   ForgetPastTheirTime();
@@ -71,9 +70,9 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
   }
   Settle(owner);
   // An answer the ECU gives whatever was asked last says nothing of the order of the line.
-  if (!MayAnswerRequest(asked, answer, naming_)) return;
-  // One line: the ECU answers in the order it was asked, so what the answer of the request written
-  // last could not be the answer of has had its answers, or will never have them.
+  if (!AnswersInItsTurn(asked, answer, naming_)) return;
+  // What the answer of the request written last could not be the answer of had its answers before
+  // it, or never will.
   const std::uint32_t now = Now();
   for (Request& earlier : requests_) {
     if (!LinesOrderSettles(asked, earlier.bytes, answer, naming_)) continue;
@@ -81,11 +80,9 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
                   [&](const Write& write) { return LinesOrderHolds(View(write, now)); });
   }
   if (!answered) return;
-  // Taken as the request's own, it has passed every write of another request before it: the
-  // answer of such a write came before it (this very one, if it could be that write's) or never
-  // comes. That write stays owed alike, but no later positive is its answer by the line's order.
-  // The communication started again has passed every write before it, a command's too: the ECU
-  // answers nothing of the communication before.
+  // Taken as the request's own, it has passed every write of another request before it. The
+  // communication started again has passed those the adapter still holds too: the ECU answers
+  // nothing of the communication before.
   for (Request& earlier : requests_) {
     if (SameBytes(earlier.bytes, asked)) continue;
     for (Write& write : earlier.owed) {
@@ -94,9 +91,8 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
   }
   if (answered->command || !inItsTime) return;
   // A poll answered in its place, in its time, right after its write before was answered so too:
-  // the ECU is in step with the line. An older write of it left unanswered (a missed poll) is no
-  // longer answered by the line's order. (Every write of another request before it was passed
-  // above.)
+  // the ECU is in step with the line, and an older write of it left unanswered (a missed poll)
+  // has been passed.
   Request* request = Find(asked);
   if (request == nullptr || answered->order != request->lastWrite) return;
   if (request->writeBefore != 0 && request->answeredInPlace == request->writeBefore) {
@@ -105,9 +101,9 @@ void AnswersOwed::TakenFor(std::span<const std::uint8_t> asked, const ReceivedAn
   request->answeredInPlace = answered->order;
 }
 
-void AnswersOwed::Settled(std::span<const std::uint8_t> request) {
+void AnswersOwed::Settled(std::span<const std::uint8_t> request, const ReceivedAnswer* answer) {
   ForgetPastTheirTime();
-  Settle(Owner({nullptr, MessageStand::PairedWithARequest, request}));
+  Settle(Owner({answer, MessageStand::PairedWithARequest, request}));
 }
 
 void AnswersOwed::HeardOutOfPlace(const ReceivedAnswer& answer,
@@ -116,20 +112,11 @@ void AnswersOwed::HeardOutOfPlace(const ReceivedAnswer& answer,
   Settle(Owner({&answer, MessageStand::TakenByNoPress, notItsLast}));
 }
 
-bool AnswersOwed::AnswersAnEarlierWrite(std::span<const std::uint8_t> inFlight,
-                                        const ReceivedAnswer& answer) const {
-  return Owner({&answer, MessageStand::InACommandsTurn, inFlight}).has_value();
-}
-
-void AnswersOwed::SettleEarlierWrite(std::span<const std::uint8_t> inFlight,
-                                     const ReceivedAnswer& answer) {
-  ForgetPastTheirTime();
-  Settle(Owner({&answer, MessageStand::InACommandsTurn, inFlight}));
-}
-
-void AnswersOwed::MayHaveBeenAnswered(std::span<const std::uint8_t> request) {
-  Request* known = Find(request);
-  if (known != nullptr && !known->owed.empty()) known->owed.back().mayHaveBeenAnswered = true;
+bool AnswersOwed::CommandOwed() const {
+  return std::ranges::any_of(requests_, [](const Request& request) {
+    return std::ranges::any_of(request.owed,
+                               [](const Write& write) { return write.command && !write.passed; });
+  });
 }
 
 OwedWrite AnswersOwed::View(const Write& write, std::uint32_t now) const {
@@ -139,7 +126,6 @@ OwedWrite AnswersOwed::View(const Write& write, std::uint32_t now) const {
           .exchangeClosed = ExchangeClosed(write),
           .owing = Owing(write, now),
           .passed = write.passed,
-          .mayHaveBeenAnswered = write.mayHaveBeenAnswered,
           .atMs = write.atMs};
 }
 
@@ -193,20 +179,6 @@ std::size_t AnswersOwed::Owed(std::span<const std::uint8_t> request) const {
   const std::uint32_t now = Now();
   return static_cast<std::size_t>(std::ranges::count_if(
       known->owed, [&](const Write& write) { return Owing(write, now); }));
-}
-
-bool AnswersOwed::OwedAlike(std::span<const std::uint8_t> except,
-                            const ReceivedAnswer& answer) const {
-  return kovir::OwedAlike(Views(), except, answer, naming_);
-}
-
-bool AnswersOwed::CarriesBackAnOwed(const ReceivedAnswer& answer) const {
-  return MayAnswerAnother({}, Views(), answer, naming_);
-}
-
-bool AnswersOwed::CarriesAllBackAWritten(std::span<const std::uint8_t> except,
-                                         const ReceivedAnswer& answer) const {
-  return kovir::CarriesAllBackAWritten(Views(), except, answer, naming_);
 }
 
 }  // namespace kovir

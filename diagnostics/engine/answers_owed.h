@@ -17,24 +17,11 @@
 namespace kovir {
 
 // What each request written in a session is still owed by the ECU: one answer for each of its
-// writes that no answer has settled. A request written again after a silence and answered once
-// is still owed the other answer, which may yet come out of its place and read like another
-// request's. Every pairing of an answer out of its place asks here which requests it could be the
-// answer of. Which write a message settles is chosen by WhoseAnswer, by the one model of the line
-// it states (the ECU answers in the order it was asked, may drop a request, and never answers a
-// later write before an earlier one), whatever path pairs it, and one message settles one write at
-// the most.
-//
-// An answer settles only a write it can be the answer to (CarriesBack, or a refusal of its
-// service): the answer of the communication's start (C1, C2), taken while another request is in
-// flight, settles the start's write, never a poll's or a command's. An answer taken for the request
-// written last settles the earlier writes of the screen's requests it could not be the answer of,
-// since their answers would have come before it; a command's write, and one the adapter still
-// holds, stay owed (a command's late positive is still told), but the answer has passed them: so
-// has every write of another request before it (OwedWrite::passed). So has a poll's write whose
-// next two writes were answered in their place within their time. No write stays owed past the
-// time its answer can come (LongestLateAnswerMs after it): from then on it makes no answer
-// ambiguous.
+// writes that no answer has settled, with what whose_answer.h's model needs to know of each write
+// (its place in the order asked, whether a later message has passed it, whether the adapter holds
+// or closed its exchange, whether its answer can still come). Which write a message settles is
+// chosen there, whichever path pairs the message, and one message settles one write at the most.
+// No write stays owed past the time its answer can come (LongestLateAnswerMs after it).
 class AnswersOwed {
  public:
   // Whether the adapter still owes the exchange of the write with this mark (Link::ExchangeOwed);
@@ -75,52 +62,34 @@ class AnswersOwed {
   // write, 0 for a link that marks none): one more answer is owed to it.
   void Written(std::span<const std::uint8_t> request, bool command, std::uint64_t writeMark = 0);
   // The answer was taken for the request in flight, `asked`, written last, a message of its own
-  // (NewAnswer; a "response pending" is no answer and is not told here): its own, the answer of an
-  // earlier request that the ECU gives whatever was asked (C1), or one naming something else that
-  // no request owed an answer can have (a user-defined ECU's row answered otherwise), which
-  // settles the row's write.
+  // (NewAnswer; a "response pending" is no answer and is not told here): the write WhoseAnswer
+  // chooses is settled. Taken as that request's own, it passes every write of another request
+  // before it, and leaves owed nothing the polls' writes it cannot answer; a poll answered so at
+  // two writes in a row passes its own older writes (a missed poll).
   // Taken once it passed the write's answer time-out (`inItsTime` false), it is no sign that the
-  // ECU answers in step. `startsAgain`: the request in flight starts the communication again.
+  // ECU answers in step. `startsAgain`: the request in flight starts the communication again,
+  // which passes every write before it, those the adapter still holds too.
   void TakenFor(std::span<const std::uint8_t> asked, const ReceivedAnswer& answer,
                 bool inItsTime = true, bool startsAgain = false);
   // An answer heard out of its place was paired with this request (a command's outcome come
-  // late): its oldest write not settled is.
-  void Settled(std::span<const std::uint8_t> request);
-  // A message heard out of its place that no press took: the write the order asked gives it to is
-  // settled (WhoseAnswer, TakenByNoPress).
+  // late): the write of it the search gives the answer to is settled (WhoseAnswer,
+  // PairedWithARequest).
+  void Settled(std::span<const std::uint8_t> request, const ReceivedAnswer* answer = nullptr);
+  // A message heard out of its place that no press took: the write WhoseAnswer gives it to is
+  // settled (TakenByNoPress).
   // `notItsLast`: the request in flight, where the message cannot answer its last write (read
   // before that write's echo).
   void HeardOutOfPlace(const ReceivedAnswer& answer,
                        std::span<const std::uint8_t> notItsLast = {});
-  // Whether a positive answer taken while the command `inFlight` is in flight is in truth the
-  // answer of an earlier write of another request, one the line's order settles (not a command's,
-  // not one the adapter still holds), that is still owed and that it carries all back: the ECU
-  // answers in the order it was asked.
-  bool AnswersAnEarlierWrite(std::span<const std::uint8_t> inFlight,
-                             const ReceivedAnswer& answer) const;
-  // Such an answer came: the earliest of those writes is settled.
-  void SettleEarlierWrite(std::span<const std::uint8_t> inFlight, const ReceivedAnswer& answer);
-  // A positive that may be the own answer of the request's last write came in its turn
-  // (OwedWrite::mayHaveBeenAnswered).
-  void MayHaveBeenAnswered(std::span<const std::uint8_t> request);
-
   // Every request remembered, each with its writes still owed, as the choice of whose a message is
   // sees them (WhoseAnswer); valid until the next call of any other member.
   std::span<const OwedRequest> Views() const;
 
   // How many answers the request is still owed (0: never written, or every write settled).
   std::size_t Owed(std::span<const std::uint8_t> request) const;
-  // Whether a positive answer out of its place could as well be the answer of a request other
-  // than `except` that is still owed one: it carries back all that its service's answer carries
-  // of that request (CarriesAllBack).
-  bool OwedAlike(std::span<const std::uint8_t> except, const ReceivedAnswer& answer) const;
-  // Whether a positive answer carries back what its service's answer carries of a request still
-  // owed an answer (CarriesBack): it may be that request's, late.
-  bool CarriesBackAnOwed(const ReceivedAnswer& answer) const;
-  // Whether a positive answer carries back all of a request written in this session other than
-  // `except`, settled or not (the start answered late, C1 to an 81 written long before).
-  bool CarriesAllBackAWritten(std::span<const std::uint8_t> except,
-                              const ReceivedAnswer& answer) const;
+  // Whether a command's write not passed is still owed: a poll's answer is then no longer its own
+  // at once, since the order may give it to that write.
+  bool CommandOwed() const;
 
   // How many different requests are remembered, and how many unsettled writes of each: a session
   // asks a few dozen requests at the most, and the one written least recently goes first; a
@@ -135,7 +104,6 @@ class AnswersOwed {
     std::uint32_t atMs = 0;    // when it was written
     std::uint64_t order = 0;   // its place among all the writes of the session
     bool passed = false;       // OwedWrite::passed
-    bool mayHaveBeenAnswered = false;  // OwedWrite::mayHaveBeenAnswered
   };
   struct Request {
     std::vector<std::uint8_t> bytes;

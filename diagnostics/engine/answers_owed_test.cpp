@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,11 +30,31 @@ const Bytes InjectorsOn = {0x30, 0x01, 0x06, 0x01};
 
 Bytes UnitsState() { return testing::CommandAnswer(140, Door); }
 
+// The requests owed as the choice of whose a message is sees them, but for `except`.
+std::vector<OwedRequest> ViewsWithout(const AnswersOwed& owed, const Bytes& except) {
+  std::vector<OwedRequest> views;
+  for (const OwedRequest& request : owed.Views()) {
+    if (!std::ranges::equal(request.bytes, except)) views.push_back(request);
+  }
+  return views;
+}
+// Whether a late positive of `except`'s could as well be the answer of another request owed.
+bool OwedAlike(const AnswersOwed& owed, const Bytes& except, const ReceivedAnswer& answer,
+               RoutineNaming naming = RoutineNaming::CatalogueForms) {
+  return MayAnswerAnother({}, ViewsWithout(owed, except), answer, naming);
+}
+// Whether the answer, offered while the command `inFlight` is in flight, is another request's.
+bool AnothersInACommandsTurn(const AnswersOwed& owed, const Bytes& inFlight,
+                             const ReceivedAnswer& answer) {
+  return AnswersAnotherRequest({}, owed.Views(), inFlight, true, false, answer,
+                               RoutineNaming::CatalogueForms);
+}
+
 // One thing that happens to the session's requests: a write (of the screen's requests, or of a
 // command of the user's), an answer taken for the request in flight (the one written last), or an
 // answer out of its place paired with a request; an answer out of its place that no press took;
-// an answer taken while a command is in flight that is an earlier write's (the request is the
-// command in flight); time passing (the request's first byte: seconds). Each answer is a message of
+// an answer offered while a command is in flight (the request), settled as the engine does: the
+// earliest write the order gives it to where that is another request's, else taken; time passing (the request's first byte: seconds). Each answer is a message of
 // its own, but AlsoPaired: the message of the step before, paired with a request once more (the
 // answer taken for a write whose press a click replaced, then that press's settling).
 struct Step {
@@ -87,7 +108,12 @@ void RunSteps(AnswersOwed& owed, ManualClock& clock, const std::vector<Step>& st
         owed.HeardOutOfPlace(ReceivedAnswer(step.answer));
         break;
       case Step::Kind::EarlierWrites:
-        owed.SettleEarlierWrite(step.request, ReceivedAnswer(step.answer));
+        if (AnothersInACommandsTurn(owed, step.request, ReceivedAnswer(step.answer))) {
+          owed.SettleChosen(EarliestInTheOrder(owed.Views(), ReceivedAnswer(step.answer),
+                                               RoutineNaming::CatalogueForms));
+        } else {
+          owed.TakenFor(step.request, ReceivedAnswer(step.answer));
+        }
         break;
       case Step::Kind::Wait:
         clock.AdvanceMs(step.request.front() * 1000u);
@@ -171,9 +197,10 @@ TEST(AnswersOwed, EachWriteIsOwedAnAnswerUntilAnAnswerItCanBeSettlesIt) {
     for (const auto& [request, count] : c.owed) {
       EXPECT_EQ(owed.Owed(request), count) << HexBytes(request);
     }
-    EXPECT_EQ(owed.OwedAlike(Door, ReceivedAnswer(UnitsState())),
+    EXPECT_EQ(OwedAlike(owed, Door, ReceivedAnswer(UnitsState())),
               c.doorsAnswerReadsAlikeForAnother);
-    EXPECT_EQ(owed.CarriesBackAnOwed(ReceivedAnswer(UnitsState())),
+    EXPECT_EQ(MayAnswerAnother({}, owed.Views(), ReceivedAnswer(UnitsState()),
+                               RoutineNaming::CatalogueForms),
               c.doorsAnswerReadsAlikeForAnother || owed.Owed(Door) > 0);
   }
 }
@@ -188,7 +215,7 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
     const char* name;
     std::vector<Step> steps;
     std::vector<std::pair<Bytes, std::size_t>> owed;
-    bool takenForTheClosingIsThePolls;
+    bool takenForTheClosingIsAnEarlierWrites;
     bool doorsAnswerReadsAlikeForAnother;
   };
   const Bytes refusal = {0x7F, 0x31, 0x22};
@@ -198,17 +225,18 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
        {{Door, 0}}, false, false},
       {"out of its place, an answer two requests owe alike settles the earlier write, the poll's",
        {Write(RoutinePoll), Command(Door), Unpaired(UnitsState())},
-       {{RoutinePoll, 0}, {Door, 1}}, false, false},
+       {{RoutinePoll, 0}, {Door, 1}}, true, false},
       {"out of its place, a refusal settles the one write of its service owed",
        {Command(Door), Unpaired(refusal)}, {{Door, 0}}, false, false},
-      {"a refusal taken while another command of its service is owed leaves both owed",
-       {Command(Door), Command(Closing), Take(Closing, refusal)}, {{Door, 1}, {Closing, 1}},
-       false, true},
-      // Whether the refusal was the poll's or the closing's, the poll's answer came before it or
-      // never comes: the closing's positive is no longer the poll's.
-      {"a refusal taken while only a poll of its service is owed is the command's own",
-       {Write(RoutinePoll), Command(Closing), Take(Closing, refusal)},
-       {{RoutinePoll, 1}, {Closing, 0}}, false, true},
+      {"a refusal offered while another command of its service is owed is that command's",
+       {Command(Door), Command(Closing), EarlierWrites(Closing, refusal)},
+       {{Door, 0}, {Closing, 1}}, false, true},
+      {"a refusal offered while only a poll of its service is owed is the poll's",
+       {Write(RoutinePoll), Command(Closing), EarlierWrites(Closing, refusal)},
+       {{RoutinePoll, 0}, {Closing, 1}}, false, true},
+      {"a refusal offered with nothing of its service owed before is the command's own",
+       {Write(BlockPoll), Command(Closing), EarlierWrites(Closing, refusal)},
+       {{BlockPoll, 0}, {Closing, 0}}, false, false},
       {"a missed poll whose next two writes were answered in place is no longer answered first",
        {Write(RoutinePoll), Write(RoutinePoll), Take(RoutinePoll, UnitsState()),
         Write(RoutinePoll), Take(RoutinePoll, UnitsState()), Command(Closing)},
@@ -225,8 +253,8 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
       {"which settles the poll's write, the closing still owed its own",
        {Write(RoutinePoll), Command(Closing), EarlierWrites(Closing, UnitsState())},
        {{RoutinePoll, 0}, {Closing, 1}}, false, true},
-      {"an earlier command's write owed is not answered first: the ECU may take longer over it",
-       {Command(Door), Command(Closing)}, {{Door, 1}, {Closing, 1}}, false, true},
+      {"an earlier command's write owed is answered first, as a poll's",
+       {Command(Door), Command(Closing)}, {{Door, 1}, {Closing, 1}}, true, true},
       {"a poll answered before the closing is owed nothing",
        {Write(RoutinePoll), Take(RoutinePoll, UnitsState()), Command(Closing)},
        {{RoutinePoll, 0}, {Closing, 1}}, false, true},
@@ -234,7 +262,7 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
        {Command(Closing), Command(Closing)}, {{Closing, 2}}, false, true},
       {"a command's write within 35 s of it is owed",
        {Command(Door), Command(Door), Take(Door, UnitsState()), WaitSeconds(35)}, {{Door, 1}},
-       false, false},
+       true, false},
       {"past 35.5 s it is owed nothing, and the answers alike name the closing alone",
        {Command(Door), Command(Door), Take(Door, UnitsState()), WaitSeconds(36),
         Command(Closing)},
@@ -250,9 +278,9 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
     for (const auto& [request, count] : c.owed) {
       EXPECT_EQ(timed.Owed(request), count) << HexBytes(request);
     }
-    EXPECT_EQ(timed.AnswersAnEarlierWrite(Closing, ReceivedAnswer(UnitsState())),
-              c.takenForTheClosingIsThePolls);
-    EXPECT_EQ(timed.OwedAlike(Door, ReceivedAnswer(UnitsState())),
+    EXPECT_EQ(AnothersInACommandsTurn(timed, Closing, ReceivedAnswer(UnitsState())),
+              c.takenForTheClosingIsAnEarlierWrites);
+    EXPECT_EQ(OwedAlike(timed, Door, ReceivedAnswer(UnitsState())),
               c.doorsAnswerReadsAlikeForAnother);
   }
   // Without a clock nothing is past its time.
@@ -314,7 +342,7 @@ TEST(AnswersOwed, ACommandsWriteIsPassedByAnyLaterAnswerTakenInItsPlace) {
     AnswersOwed owed(nullptr, &clock);
     RunSteps(owed, clock, c.steps);
     EXPECT_EQ(owed.Owed(Door), 1u) << "still owed alike";
-    EXPECT_EQ(RefusalMayBeAnothers(owed.Views(), Closing, ReceivedAnswer(refusal)),
+    EXPECT_EQ(AnothersInACommandsTurn(owed, Closing, ReceivedAnswer(refusal)),
               c.closingsRefusalMayBeTheDoors);
   }
 }
@@ -329,13 +357,14 @@ TEST(AnswersOwed, AControlsOtherValueReadsAlikeWhileItIsOwed) {
   owed.Written(InjectorsOn, true);
   owed.TakenFor(InjectorsOn, switchedOn);
   EXPECT_EQ(owed.Owed(InjectorsOn), 1u);
-  EXPECT_TRUE(owed.OwedAlike(InjectorsOff, switchedOn));
+  EXPECT_TRUE(OwedAlike(owed, InjectorsOff, switchedOn));
   owed.NewAnswer();  // the second answer, out of its place
-  owed.Settled(InjectorsOn);
-  EXPECT_FALSE(owed.OwedAlike(InjectorsOff, switchedOn));
-  // Written, though, it is one the late answer could carry back.
-  EXPECT_TRUE(owed.CarriesAllBackAWritten(InjectorsOff, switchedOn));
-  EXPECT_FALSE(owed.CarriesAllBackAWritten(InjectorsOn, switchedOn));
+  owed.Settled(InjectorsOn, &switchedOn);
+  EXPECT_FALSE(OwedAlike(owed, InjectorsOff, switchedOn));
+  // Written, though, it is one the late answer could carry back: a command of another request in
+  // flight is never carried out by it; the injectors' own is.
+  EXPECT_TRUE(AnothersInACommandsTurn(owed, Door, switchedOn));
+  EXPECT_FALSE(AnothersInACommandsTurn(owed, InjectorsOn, switchedOn));
 }
 
 // An ELM327 that held a write has not passed it to the ECU: an answer taken after it, of a request
@@ -369,11 +398,12 @@ TEST(AnswersOwed, AWriteWhoseExchangeTheAdapterClosedIsAnsweredFirstByNoLaterLin
     owed.Written(RoutinePoll, false, mark);
     owed.Written(Closing, true, mark == 0 ? 0 : 6);
     const bool polls = exchange == Exchange::Unmarked;
-    EXPECT_EQ(owed.AnswersAnEarlierWrite(Closing, ReceivedAnswer(UnitsState())), polls);
-    owed.NewAnswer();
-    owed.SettleEarlierWrite(Closing, ReceivedAnswer(UnitsState()));
+    EXPECT_EQ(AnothersInACommandsTurn(owed, Closing, ReceivedAnswer(UnitsState())), polls);
+    // The poll's write settled where it is the poll's; else it is the closing's own.
+    ManualClock clock;
+    RunSteps(owed, clock, {EarlierWrites(Closing, UnitsState())});
     EXPECT_EQ(owed.Owed(RoutinePoll), polls ? 0u : 1u);
-    EXPECT_EQ(owed.Owed(Closing), 1u);
+    EXPECT_EQ(owed.Owed(Closing), polls ? 1u : 0u);
   }
 }
 
@@ -389,8 +419,8 @@ TEST(AnswersOwed, ARoutineIsPairedAsTheSessionsEcuNamesIt) {
     AnswersOwed owed;
     owed.SetRoutineNaming(naming);
     owed.Written(routine, false);
-    EXPECT_EQ(owed.CarriesBackAnOwed(report), local);
-    EXPECT_EQ(owed.OwedAlike(Bytes{0x31, 0x01, 0xCC, 0xDD}, report), local);
+    EXPECT_EQ(MayAnswerAnother({}, owed.Views(), report, naming), local);
+    EXPECT_EQ(OwedAlike(owed, Bytes{0x31, 0x01, 0xCC, 0xDD}, report, naming), local);
     // Taken for it, the report is its answer by local identifier, or one naming something else.
     owed.Written(routine, false);
     owed.TakenFor(routine, report);

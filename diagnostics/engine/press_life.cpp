@@ -141,7 +141,7 @@ void PressLife::SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how) 
   if (answer == nullptr) NoteClosed(pressed, how);
   if (answer != nullptr) {
     if (Positive(pressed, *answer)) {
-      owed_.Settled(pressed.request.bytes);
+      owed_.Settled(pressed.request.bytes, answer);
       return;
     }
     const std::optional<std::uint8_t> code = NegativeCodeOf(*answer);
@@ -182,7 +182,7 @@ bool PressLife::Watches(std::uint64_t writeMark, std::uint64_t lastWriteMark) co
 void PressLife::TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer) {
   std::string text = PressedCommandUnansweredText(pressed);
   if (answer != nullptr && Positive(pressed, *answer)) {
-    owed_.Settled(pressed.request.bytes);
+    owed_.Settled(pressed.request.bytes, answer);
     text = PressedCommandCarriedOutLateText(pressed);
   } else if (const std::optional<std::uint8_t> refusal =
                  answer != nullptr ? RefusalOf(*answer) : std::nullopt) {
@@ -199,13 +199,14 @@ void PressLife::RememberToldNotCarriedOut(PressedCommand pressed) {
   toldNotCarriedOut_.push_back(std::move(pressed));
 }
 
-bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight,
-                                      const ReceivedAnswer& answer) const {
+bool PressLife::AnswersAnotherRequest(const SpelledRequest& inFlight, const ReceivedAnswer& answer,
+                                      const std::function<bool()>& pollMayCarryIt) const {
   // (Most answers are the poll's own at once: the presses and the writes are not gathered then.)
   const bool command = IsUsersCommand(inFlight.purpose);
-  return MayAnswerAnotherRequest(inFlight.bytes, command, answer, naming_) &&
+  return MayAnswerAnotherRequest(inFlight.bytes, command, owed_.CommandOwed(), answer, naming_) &&
          kovir::AnswersAnotherRequest(Offered(&inFlight), owed_.Views(), inFlight.bytes, command,
-                                      answer, naming_);
+                                      !command && pollMayCarryIt && pollMayCarryIt(), answer,
+                                      naming_);
 }
 
 bool PressLife::IsOpenWrite(const SpelledRequest& request) const {
@@ -289,7 +290,7 @@ void PressLife::WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswe
   // never written again; refused that late, it is not repeated.
   if (Positive(*pressed, *answer)) {
     pressed->answered = true;
-    owed_.Settled(pressed->request.bytes);
+    owed_.Settled(pressed->request.bytes, answer);
     End(NotWrittenNoAnswer);
   } else if (const std::optional<std::uint8_t> refusal = RefusalOf(*answer)) {
     pressed->refusal = refusal;
@@ -353,56 +354,39 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
   const PressedCommand* pending = Pending();
   const bool pendingWasAmbiguous = pending != nullptr && pending->answerAmbiguous;
   const MessageTells tells = WhatAMessageTells(Offered(inFlight), owed_.Views(), message, naming_);
-  // Read before the echo of the write in flight, or behind its answer taken: not that write's.
-  const std::span<const std::uint8_t> notTheInFlights =
-      inFlightsPlace ? std::span<const std::uint8_t>() : message.inFlight;
   MarkMayBeOwn(tells.mayBeOwn);
-  if (tells.earlierWrite) {
-    // The answer of an earlier write, come in the command's turn: it names no press.
-    owed_.SettleEarlierWrite(message.inFlight, answer);
+  if (tells.held) {
+    // The command in flight that it alone marked is not written again, and its own message tells.
+    const bool marked = pending != nullptr && pending->answerAmbiguous && !pendingWasAmbiguous;
+    HoldForTheOrder(answer, *tells.settles,
+                    marked ? std::optional<std::uint64_t>(pending->click) : std::nullopt);
+  } else if (tells.settles) {
+    owed_.SettleChosen(tells.settles);
+    if (tells.named) Named(*tells.named, answer);
   } else if (tells.named) {
     Named(*tells.named, answer);
-  } else if (tells.heldFor) {
-    // The earlier write's by the order asked, but a later write's while the ECU may have dropped
-    // that one: the command in flight it alone marked is not written again, and its own message
-    // tells.
-    const bool marked = tells.earlierCommandFirst && pending != nullptr &&
-                        pending->answerAmbiguous && !pendingWasAmbiguous;
-    HoldForTheOrder(answer, *tells.heldFor,
-                    marked ? std::optional<std::uint64_t>(pending->click) : std::nullopt);
   } else {
-    // No press took it: it is the answer of the earliest write the order asked gives it to.
-    owed_.HeardOutOfPlace(answer, notTheInFlights);
+    // No press took it, and no write still in the order can answer it: the exception.
+    owed_.HeardOutOfPlace(answer,
+                          inFlightsPlace ? std::span<const std::uint8_t>() : message.inFlight);
   }
   TellHeldWhereTheOrderShows();
 }
 
 void PressLife::HoldForTheOrder(const ReceivedAnswer& answer, const SettledWrite& earlier,
                                 std::optional<std::uint64_t> markedClick) {
-  const std::span<const OwedRequest> owed = owed_.Views();
-  const OwedRequest& request = owed[earlier.request];
-  const std::uint64_t earlierOrder = request.owed[earlier.write].order;
-  const std::optional<std::uint32_t> laterWrittenAt = LaterWriteMayOwn(
-      owed, answer, naming_, earlierOrder, owed_.WritesSoFar(), request.bytes);
+  const OwedRequest& request = owed_.Views()[earlier.request];
   if (held_.size() == MostWatched) held_.erase(held_.begin());
   held_.push_back({.answer = answer,
                    .earlier = std::vector<std::uint8_t>(request.bytes.begin(), request.bytes.end()),
-                   .earlierOrder = earlierOrder,
+                   .earlierOrder = request.owed[earlier.write].order,
                    .upTo = owed_.WritesSoFar(),
-                   .laterWrittenAtMs = laterWrittenAt.value_or(clock_.TickCount()),
                    .markedClick = markedClick});
-  // The order asked gives it to that write: a later message can no longer be its answer.
+  // The search gives it to that write: a later message can no longer be its answer.
   owed_.SettleChosen(earlier);
 }
 
 void PressLife::TellHeldWhereTheOrderShows() {
-  if (held_.empty()) return;
-  const std::uint32_t now = clock_.TickCount();
-  // Past the time a later write that could own it is owed its answer: that write was not answered
-  // in its time, so the held positive names nobody any more.
-  std::erase_if(held_, [&](const HeldForTheOrder& held) {
-    return now - held.laterWrittenAtMs > AnswersOwed::LongestLateAnswerMs;
-  });
   for (std::size_t k = 0; k < held_.size();) {
     if (LaterWriteMayOwn(owed_.Views(), held_[k].answer, naming_, held_[k].earlierOrder,
                          held_[k].upTo, held_[k].earlier)) {
@@ -411,23 +395,28 @@ void PressLife::TellHeldWhereTheOrderShows() {
     }
     const HeldForTheOrder held = std::move(held_[k]);
     held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(k));
-    // Every later write it could have answered has had its own answer: it was the earlier
-    // write's. That write was settled when it was held; telling it settles nothing more.
+    // Every later write it could have answered has had its own answer or can no longer have one
+    // (passed, or past its time): it was the earlier write's. That write was settled when it was
+    // held; telling it settles nothing more.
     owed_.AnswerSettledAlready();
     const auto earlier = [&](const PressedCommand& pressed) {
       return pressed.request.bytes == held.earlier;
     };
+    PressedCommand* pressed = Pending();
     if (const auto told = std::ranges::find_if(watched_, earlier); told != watched_.end()) {
       TellWatchedOutcome(static_cast<std::size_t>(told - watched_.begin()), held.answer);
     } else if (replaced_ && earlier(*replaced_)) {
       SettleReplaced(&held.answer);
+    } else if (pressed != nullptr && pressed->written && earlier(*pressed)) {
+      pressed->answered = true;
+      End(NotWrittenNoAnswer);
     } else if (const auto toldNot = std::ranges::find_if(toldNotCarriedOut_, earlier);
                toldNot != toldNotCarriedOut_.end()) {
       TellCarriedOutLate(static_cast<std::size_t>(toldNot - toldNotCarriedOut_.begin()));
     }
     // The command it marked keeps its own outcome: its own message, or what comes after it.
-    if (PressedCommand* pressed = Pending();
-        pressed != nullptr && held.markedClick && pressed->click == *held.markedClick) {
+    if (pressed = Pending(); pressed != nullptr && held.markedClick &&
+                             pressed->click == *held.markedClick) {
       pressed->answerAmbiguous = false;
     }
   }
@@ -474,7 +463,6 @@ void PressLife::MarkMayBeOwn(const std::vector<std::size_t>& offered) {
   for (const std::size_t k : offered) {
     if (PressedCommand* pressed = OfferedPress(k)) {
       pressed->answerAmbiguous = true;
-      owed_.MayHaveBeenAnswered(pressed->request.bytes);
     }
   }
 }
@@ -525,7 +513,7 @@ void PressLife::Named(std::size_t k, const ReceivedAnswer& answer) {
       PressedCommand* pressed = Pending();
       if (Positive(*pressed, answer)) {
         pressed->answered = true;
-        owed_.Settled(pressed->request.bytes);
+        owed_.Settled(pressed->request.bytes, &answer);
       } else {
         pressed->refusal = RefusalOf(answer);
       }
@@ -533,7 +521,7 @@ void PressLife::Named(std::size_t k, const ReceivedAnswer& answer) {
       return;
     }
     case PressStanding::ToldNotCarriedOut:
-      TellCarriedOutLate(at);
+      TellCarriedOutLate(at, &answer);
       return;
   }
 }
@@ -544,12 +532,12 @@ void PressLife::TellWatchedOutcome(std::size_t at, const ReceivedAnswer& answer)
   TellOutcome(pressed, &answer);
 }
 
-void PressLife::TellCarriedOutLate(std::size_t at) {
+void PressLife::TellCarriedOutLate(std::size_t at, const ReceivedAnswer* answer) {
   // A command told refused or unanswered that the ECU carried out after all (slower than the
   // answer time-out, or at the repeat after its refusal): its positive answer says so, once.
   const PressedCommand carriedOut = std::move(toldNotCarriedOut_[at]);
   toldNotCarriedOut_.erase(toldNotCarriedOut_.begin() + static_cast<std::ptrdiff_t>(at));
-  owed_.Settled(carriedOut.request.bytes);
+  owed_.Settled(carriedOut.request.bytes, answer);
   observer_.ShowRefusal(RequestPurpose::Command, PressedCommandCarriedOutLateText(carriedOut));
 }
 

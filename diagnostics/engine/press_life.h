@@ -145,7 +145,10 @@ class PressLife {
   void EndedWriteAnswered(const SpelledRequest& write, const ReceivedAnswer& answer);
   // Whether an answer that answers the request in flight is in truth another request's
   // (kovir::AnswersAnotherRequest): it is that request's, never the one in flight's.
-  bool AnswersAnotherRequest(const SpelledRequest& inFlight, const ReceivedAnswer& answer) const;
+  // `pollMayCarryIt`, asked only where it matters: a request the screen polls would be answered by
+  // it too.
+  bool AnswersAnotherRequest(const SpelledRequest& inFlight, const ReceivedAnswer& answer,
+                             const std::function<bool()>& pollMayCarryIt = nullptr) const;
   // The link stopped or a new one starts: no exchange of the writes watched will come, and no
   // answer of a command told refused or unanswered, nor of any request written before.
   void ForgetWatched() {
@@ -249,8 +252,9 @@ class PressLife {
   void TellOutcome(const PressedCommand& pressed, const ReceivedAnswer* answer);
   // The watched press in that place has its answer: it is told it, and watched no more.
   void TellWatchedOutcome(std::size_t at, const ReceivedAnswer& answer);
-  // The press told refused or unanswered in that place was carried out after all: told so, once.
-  void TellCarriedOutLate(std::size_t at);
+  // The press told refused or unanswered in that place was carried out after all (by this answer,
+  // if known): told so, once.
+  void TellCarriedOutLate(std::size_t at, const ReceivedAnswer* answer = nullptr);
   // The watched presses whose write's exchange has closed without their answer are watched until
   // a command of their service is written after them (for a link that marks no write, a short
   // while); then they are forgotten, so that a later press's outcome is never told as theirs.
@@ -281,20 +285,15 @@ class PressLife {
   static constexpr std::size_t MostWatched = 16;
   // Scratch space for the presses offered to a message (Offered).
   mutable std::vector<OpenPress> offered_;
-  // A positive the order asked gives to an earlier command's write while a later write still owed
-  // could own it as well (the ECU may have dropped the earlier one): in a command's turn, reading
-  // alike for that command (MessageTells::earlierCommandFirst), or out of its place for two
-  // commands told refused or unanswered (MessageTells::heldFor). The earlier write is settled by it;
-  // its press is told carried out late once every later write it could answer (up to the writes
-  // made when it came) has had its own answer (TellHeldWhereTheOrderShows).
+  // A positive held for the order (MessageTells::held): the earlier write the search gave it to is
+  // settled by it; that write's press is told carried out late once every later write that could
+  // own it (up to the writes made when it came) has had its own answer or can no longer have one
+  // (TellHeldWhereTheOrderShows).
   struct HeldForTheOrder {
     ReceivedAnswer answer;
-    std::vector<std::uint8_t> earlier;  // the earlier command's request
+    std::vector<std::uint8_t> earlier;  // the earlier write's request
     std::uint64_t earlierOrder = 0;     // the place of the write it settled in the order asked
     std::uint64_t upTo = 0;             // the place of the last write made when it came
-    // When the oldest of the later writes that could own it was made: once that write's answer
-    // can no longer come, it is owed nothing, and the held positive names nobody any more.
-    std::uint32_t laterWrittenAtMs = 0;
     // The click of the pending press marked by it alone (nothing: none was).
     std::optional<std::uint64_t> markedClick;
   };

@@ -518,11 +518,10 @@ void SessionEngine::EcuHeard() {
 }
 
 bool SessionEngine::AnswersAnotherRequest(const ReceivedAnswer& answer) const {
-  const SpelledRequest& inFlight = inFlight_.Current();
-  if (!press_.AnswersAnotherRequest(inFlight, answer)) return false;
-  // A message that a request the screen polls would be answered by too says nothing of a command:
-  // the poll in flight takes it.
-  return IsUsersCommand(inFlight.purpose) || !PollMayCarry(answer);
+  // Where no write still in the order can have it, a message that a request the screen polls would
+  // be answered by too says nothing of a command: the poll in flight takes it.
+  return press_.AnswersAnotherRequest(inFlight_.Current(), answer,
+                                      [&] { return PollMayCarry(answer); });
 }
 
 bool SessionEngine::PollMayCarry(const ReceivedAnswer& message) const {

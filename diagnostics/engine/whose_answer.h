@@ -11,75 +11,57 @@
 
 namespace kovir {
 
-// Which write a message of the ECU settles, decided in one place, by one model of the line. The
-// K-line, the PLN adapter and an ELM327 all carry one line, on which the ECU answers in the order
-// it was asked: it may be slow, and it may drop a request (never answer it), but it never answers
-// a later write before an earlier one ("response pending" keeps the place). So:
-// - A message that can only be the answer of a later write (an answer taken as the request in
-//   flight's own: a block's answer, the start's C1, a command's own positive or refusal) passes
-//   every write before that one: those were answered before it, or never will be.
-// - Among the writes owed and not passed, a message goes to the earliest it can answer
-//   (EarliestInTheOrder), a command's write as a poll's, the same request's earlier writes too.
-// - It names a command only where the order settles it: while a later write still owed could
-//   own it as well (the earlier write may have been dropped), it is held, and named once that
-//   later write has had its own answer (LaterWriteMayOwn).
-// - A silence behind any write owed and not passed may be the ECU still at that write: the
-//   command met by it is not written again (SilenceMayBeAnEarlierWrites).
+// Whose a message of the ECU is, decided in one place by one model of the line, which every other
+// part of the engine follows rather than restates.
+//
+// The K-line, the PLN adapter and an ELM327 each carry one line, on which the ECU answers in the
+// order it was asked: it may be slow, and it may drop a request (never answer it), but it never
+// answers a later write before an earlier one ("response pending" keeps the place). So:
+// - One notion: a write is still in the order (StillInTheOrder) while no answer has settled it,
+//   its answer can still come, it has reached the ECU (an ELM327 no longer holds it), the adapter
+//   has not closed its exchange, and no later message has passed it (an answer taken as a later
+//   write's own passes every write of another request before that one).
+// - One matcher (CanAnswer): a positive carrying back all that its service's answer carries of
+//   the request, or a refusal of its service.
+// - One search (EarliestInTheOrder): a message goes to the earliest write still in the order that
+//   it can answer; a message read before a write's echo, or behind the answer taken for it, is
+//   not that write's.
+// Every decision asks that search: whether an answer offered in a request's turn is its own or an
+// earlier write's, whose a message out of its place is, whether a refusal is the command's own
+// (and so written again), whether a silence may be an earlier write's (and so not written
+// again). A positive that a later write still in the order could own as well (the earlier one
+// may have been dropped) is held: its command is named once every such later write has had its
+// own answer or can no longer have one (its time over). So with fewer positives than alike writes
+// the earliest writes take them in the order asked, and the rest end hedged, never told carried
+// out.
+// The one exception: a message that no write still in the order can answer is the late answer
+// of the one request still owed that it can answer, a passed write's included
+// (MayTakeALateAnswer), since an ECU may run a command, a motor moving, slower than the polls it
+// answers meanwhile, and only that command's own positive tells so; two owed alike get neither.
 // A session owes one answer for each write that no answer has settled, and one message settles
-// one write at the most. Every path that pairs a message with a write (the request in flight, a
-// press paired out of its place, a message no press took, a command in flight answered in an
-// earlier write's turn) asks here; the choice is the same whichever path asked.
+// one write at the most, whichever path pairs it.
 
 // A write still owed an answer.
 struct OwedWrite {
   std::uint64_t order = 0;  // its place among all the writes of the session
-  bool command = false;     // a command of the user's: the ECU may take longer over it
+  bool command = false;     // a command of the user's
   // An ELM327 still owes its exchange: the write may not have reached the ECU yet.
   bool heldByTheAdapter = false;
   // The adapter closed its exchange (an ELM327's prompt, behind the ECU's answer or a text of its
-  // own such as "NO DATA"): a line in a later exchange is never this write's by the line's order.
+  // own such as "NO DATA"): a line in a later exchange is never this write's.
   bool exchangeClosed = false;
   bool owing = true;  // its answer can still come (within the longest time one is taken)
-  // A later message has passed it in the order asked: an answer taken as the own answer of a
-  // later write of another request (a poll's, a command's, the communication's start), or its
-  // request's next two writes answered in their place within their time. Its answer came before
-  // (perhaps as that message) or never comes: it stays owed alike, but no message goes to it
-  // while a write not passed can have it, no silence is its, and no refusal is made ambiguous
-  // by it.
+  // A later message has passed it: an answer taken as the own answer of a later write of another
+  // request (a poll's, a command's, the communication's start), or its request's next two writes
+  // answered in their place within their time.
   bool passed = false;
-  // A command's write in whose turn a positive came that may have been its own (its press told so
-  // if its own never comes): its answer perhaps came, so no later command's positive is held as
-  // possibly its (EarlierCommandsWriteAlike).
-  bool mayHaveBeenAnswered = false;
-  std::uint32_t atMs = 0;  // when it was written (its answer is taken until LongestLateAnswerMs after)
+  std::uint32_t atMs = 0;  // when it was written
 };
 
 // A request written in the session and its writes still owed, oldest first.
 struct OwedRequest {
   std::span<const std::uint8_t> bytes;
   std::span<const OwedWrite> owed;
-};
-
-// How the message stands to the writes.
-enum class MessageStand {
-  // Taken for the request in flight, written last.
-  TakenForTheRequestInFlight,
-  // Paired out of its place with a press of this request (its command's outcome come late).
-  PairedWithARequest,
-  // Heard out of its place (before a write's echo, behind an answer taken, in a stale exchange),
-  // and no press took it.
-  TakenByNoPress,
-  // Come while a command is in flight, reading alike for the command and for earlier writes.
-  InACommandsTurn,
-};
-
-struct HeardMessage {
-  const ReceivedAnswer* answer = nullptr;
-  MessageStand stand = MessageStand::TakenByNoPress;
-  // The request in flight (TakenForTheRequestInFlight, InACommandsTurn) or the press's request
-  // (PairedWithARequest); for TakenByNoPress, a request in flight whose last write the message
-  // cannot answer (read before its echo), or empty.
-  std::span<const std::uint8_t> request;
 };
 
 // The write a message settles: which request (its place in the list asked with) and which of its
@@ -98,87 +80,79 @@ std::optional<std::uint8_t> NegativeCodeOf(const ReceivedAnswer& answer);
 // The ECU's refusal, not its "response pending": its reason code.
 std::optional<std::uint8_t> RefusalOf(const ReceivedAnswer& answer);
 
-// Whether a negative answer that refuses the service of `asked` may as well be the refusal of
-// another command of that service still to be answered by the line's order (owed, its exchange
-// not closed, not passed): a refusal names only its service.
-bool RefusalMayBeAnothers(std::span<const OwedRequest> requests,
-                          std::span<const std::uint8_t> asked, const ReceivedAnswer& answer);
+// The exception: a write whose answer may still come, passed or not, the adapter holding it or not.
+inline bool MayTakeALateAnswer(const OwedWrite& write) {
+  return write.owing && !write.exchangeClosed;
+}
+// The one notion: a write the order asked still gives a message to.
+inline bool StillInTheOrder(const OwedWrite& write) {
+  return MayTakeALateAnswer(write) && !write.passed && !write.heldByTheAdapter;
+}
 
-// Whether the answer may be the answer of a request of these bytes: its positive answer
-// (CarriesBack), or a refusal of its service.
-bool MayAnswerRequest(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
+// The one matcher: whether the message can be the answer of a write of `request`.
+bool CanAnswer(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
+               RoutineNaming naming);
+
+// The same matcher in a request's own turn: its positive as far as it goes (an answer too short to
+// carry every byte back is told by those it carries), or a negative answer of its service,
+// "response pending" included.
+bool AnswersInItsTurn(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
                       RoutineNaming naming);
 
-// The write the message settles, if any.
-// - Taken for the request in flight: the last write of that request, where the answer can be its
-//   own, unless it is a refusal while another command of its service is still owed (a refusal names
-//   only its service: it may be that command's, and both stay owed). An answer the ECU gives
-//   whatever was asked last (C1 to an 81 written before) is the answer of the oldest request owed
-//   one that it can answer, and says nothing of the request in flight; one naming what no request
-//   owed can have (a user-defined ECU's row answered otherwise) settles the write in flight.
-// - Paired with a request out of its place: that request's oldest write.
-// - Taken by no press: the earliest write the order asked gives it to (EarliestInTheOrder; not the
-//   last write of the request in flight, `request`, where the message came before its echo).
-//   Where every write it can answer was passed, the oldest write of the one request owed that it
-//   can answer; two owed alike, neither.
-// - In a command's turn: a positive that carries back the command in flight and all of an earlier
-//   write of another request that the line's order settles (not a command's, not one the adapter
-//   holds or closed, still owing, not passed by a later message) is the earliest such write's: the
-//   ECU answers in the order it was asked.
-std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
-                                        const HeardMessage& message, RoutineNaming naming);
-
-// In a command's turn, a positive that carries back the command in flight (`inFlight`) and all of
-// an earlier command's write still to be answered by the line's order (owed, its exchange not
-// closed, not passed, no positive that may be its own come in its turn): the earliest such write.
-// The order asked gives the positive to it, but the ECU may have dropped that write: it is named
-// once the command in flight's own message (its refusal or positive, in its turn or after) has
-// settled the later write; alone, it names neither.
-std::optional<SettledWrite> EarlierCommandsWriteAlike(std::span<const OwedRequest> requests,
-                                                      std::span<const std::uint8_t> inFlight,
-                                                      const ReceivedAnswer& answer,
-                                                      RoutineNaming naming);
-
-// The write a message goes to by the order asked: the earliest write still owed, its exchange not
-// closed, not passed and at the ECU, that it can be the answer of (a positive carrying all of its
-// request back, or a refusal of its service), a command's as a poll's. The ECU answers in the order
-// it was asked and never a later write before an earlier one.
-// `notItsLast`: a request in flight whose last write the message cannot answer (read before that
-// write's echo, or behind the answer taken for it).
+// The one search: the earliest write still in the order that the message can answer, a
+// command's as a poll's. `notItsLast`: a request in flight whose last write the message cannot
+// answer (read before that write's echo, or behind the answer taken for it).
 std::optional<SettledWrite> EarliestInTheOrder(std::span<const OwedRequest> requests,
                                                const ReceivedAnswer& answer, RoutineNaming naming,
                                                std::span<const std::uint8_t> notItsLast = {});
-// Whether a write of a request other than `except`, with its place in the order asked in
-// (`after`, `upTo`], still owed and at the ECU, passed or not, could be the message's owner as
-// well: the ECU may have dropped the earlier write the order gives the message to, and the message
-// be that later write's.
-// Those writes' earliest time written (nothing: there is none).
-std::optional<std::uint32_t> LaterWriteMayOwn(std::span<const OwedRequest> requests,
-                                              const ReceivedAnswer& answer, RoutineNaming naming,
-                                              std::uint64_t after, std::uint64_t upTo,
-                                              std::span<const std::uint8_t> except = {});
 
-// Whether a message taken for the request `asked` leaves owed nothing by the line's order the
-// writes of `earlier` that the line's order holds for (LinesOrderHolds): an answer of the request
-// written last comes after every answer of the writes before it, so a write it cannot be the
-// answer of has had its answer, or will never have it.
+// Whether a write of a request other than `except`, with its place in the order asked in
+// (`after`, `upTo`], could be the message's owner as well: the ECU may have dropped the earlier
+// write the search gave the message to. By the exception a passed write still can, until its
+// answer can no longer come.
+bool LaterWriteMayOwn(std::span<const OwedRequest> requests, const ReceivedAnswer& answer,
+                      RoutineNaming naming, std::uint64_t after, std::uint64_t upTo,
+                      std::span<const std::uint8_t> except = {});
+
+// How the message stands to the writes.
+enum class MessageStand {
+  // Taken for the request in flight, written last.
+  TakenForTheRequestInFlight,
+  // Paired out of its place with a press of this request (its command's outcome come late).
+  PairedWithARequest,
+  // Out of its place, and no press took it.
+  TakenByNoPress,
+};
+
+struct HeardMessage {
+  const ReceivedAnswer* answer = nullptr;
+  MessageStand stand = MessageStand::TakenByNoPress;
+  // The request in flight (TakenForTheRequestInFlight) or the press's request
+  // (PairedWithARequest); for TakenByNoPress, a request in flight whose last write the message
+  // cannot answer, or empty.
+  std::span<const std::uint8_t> request;
+};
+
+// The write the message settles, if any: the search's, and
+// - taken for the request in flight: its last write where the search gives it to that request,
+//   or finds nothing; an answer the ECU gives whatever was asked last (C1 to an 81 written
+//   before) is the earliest request's owed one that it can answer; one naming what no request
+//   owed can have (a user-defined ECU's row answered otherwise) settles the write in flight;
+// - paired with a request: that request's earliest write still in the order, else its oldest;
+// - taken by no press, where no write still in the order can answer it: the oldest write of the
+//   one request owed that it can answer (the exception); two owed alike, neither.
+std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
+                                        const HeardMessage& message, RoutineNaming naming);
+
+// Whether a message taken for the request `asked` leaves the writes of `earlier` owed nothing: it
+// cannot answer them, and it comes behind them.
 bool LinesOrderSettles(std::span<const std::uint8_t> asked, std::span<const std::uint8_t> earlier,
                        const ReceivedAnswer& answer, RoutineNaming naming);
-// Whether the line's order holds for the write: not a command's (the ECU may take longer over it
-// than over the polls after it), and not one the adapter still holds (it may not be at the ECU).
+// Whether such a write is dropped at once: a poll's write at the ECU. A command's write stays, passed,
+// for the exception; one the adapter still holds may not be at the ECU yet.
 inline bool LinesOrderHolds(const OwedWrite& write) {
   return !write.command && !write.heldByTheAdapter;
 }
-
-// Whether a positive answer could as well be the answer of a request other than `except` that is
-// still owed one: it carries back all that its service's answer carries of that request.
-bool OwedAlike(std::span<const OwedRequest> owed, std::span<const std::uint8_t> except,
-               const ReceivedAnswer& answer, RoutineNaming naming);
-// Whether a positive answer carries back all of a request written in the session other than
-// `except`, its writes settled or not (the start answered late, C1 to an 81 written long before).
-bool CarriesAllBackAWritten(std::span<const OwedRequest> written,
-                            std::span<const std::uint8_t> except, const ReceivedAnswer& answer,
-                            RoutineNaming naming);
 
 // A press whose outcome a message may be, as the session stands: watched for its outcome (told
 // without it), replaced by a new press while its write was in flight, the pending press written
@@ -196,72 +170,64 @@ struct OpenPress {
 };
 
 // A message of the ECU that the request in flight did not take: read before the write's echo,
-// behind an answer taken, in a stale exchange, or in the write's own place (taken for an earlier
-// write's), or an answer taken for a write whose press has ended.
+// behind an answer taken, in a stale exchange, or in the write's own place (the search gave it to
+// an earlier write), or an answer taken for a write whose press has ended.
 struct MessageOutOfPlace {
   const ReceivedAnswer* answer = nullptr;
   std::span<const std::uint8_t> inFlight;  // the request in flight (empty: none)
   bool commandInFlight = false;            // a command of the user's
   // It stood where the answer of the write in flight stands, so it may be that write's own.
   bool inFlightsPlace = false;
-  // A request the screen polls would be answered by it too: it says nothing of a command told
-  // refused or unanswered.
+  // A request the screen polls would be answered by it too: where no write still in the order can
+  // have it, it says nothing of a command told refused or unanswered.
   bool pollMayCarryIt = false;
   // Taken as the answer of a write of this request whose press has ended: only that press's.
   std::span<const std::uint8_t> ownWrite;
 };
 
-// What a message out of its place tells, the presses given oldest first within their standing,
-// in the order a message is offered to them: the watched ones, the replaced one, the pending one,
+// What a message out of its place tells, the presses given oldest first within their standing, in
+// the order a message is offered to them: the watched ones, the replaced one, the pending one,
 // those told refused or unanswered.
 struct MessageTells {
-  // In a command's turn it answers an earlier write (WhoseAnswer, InACommandsTurn): it names no
-  // press.
-  bool earlierWrite = false;
-  // The press whose outcome it is (its positive carrying all of it back, or a refusal of its
-  // service), unless a positive reads alike for another request still owed or another open press.
+  // The write the search gave it to (nothing: no write still in the order can answer it).
+  std::optional<SettledWrite> settles;
+  // A later write still in the order could own it as well: the press of `settles` is named only
+  // once every such write has had its own answer or can no longer have one.
+  bool held = false;
+  // The press whose outcome it is: of the write it settles, or, where it settles none, the one
+  // press it answers (unless it reads alike for another request still owed or another open press).
   std::optional<std::size_t> named;
-  // The presses whose own positive it may be while it reads alike for another, or whose own
-  // refusal while it may be another command's: never written again, told that they may have been
-  // carried out if their own answer never comes.
+  // The pending or replaced presses whose own positive it may be: never written again, told that
+  // they may have been carried out if their own answer never comes.
   std::vector<std::size_t> mayBeOwn;
-  // In a command's turn it reads alike for the command in flight and for an earlier command's
-  // write still owed (EarlierCommandsWriteAlike): it settles that write, and names its press only
-  // once the command in flight's own message has settled the later write.
-  bool earlierCommandFirst = false;
-  // The earlier write the order asked gives a positive to while a later write still owed can own
-  // it as well: the earlier command's write in a command's turn (earlierCommandFirst), or out of
-  // its place the write of a command told refused or unanswered. That write is settled, and its
-  // command is told carried out late once no later write can own the positive any more.
-  std::optional<SettledWrite> heldFor = std::nullopt;
 };
 
 MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
                                std::span<const OwedRequest> owed,
                                const MessageOutOfPlace& message, RoutineNaming naming);
 
-// Whether an answer offered for the request in flight is in truth another request's: it does not
-// carry back the request in flight and carries all of an open press's request back, or of any
-// request written in the session while a command is in flight (a command is never carried out by
-// another request's answer); or, carrying back a command in flight, it answers an earlier write in
-// the command's turn. A refusal is another's only while a command is in flight and another
-// command of its service may still be answered (RefusalMayBeAnothers): it names neither, and the
-// command in flight is not written again for it. So is a positive that reads alike for the command
-// in flight and an earlier command's write still owed (EarlierCommandsWriteAlike).
-// The first steps of that choice, which need neither the writes nor the presses: a "response
-// pending", a refusal while no command is in flight, an answer when nothing asks the ECU, or an
-// answer that carries back a request in flight that is no command, is the one in flight's at once
-// (false); otherwise the rest must tell (true).
+// Whether an answer offered for the request in flight (it answers that request by AnswersRequest)
+// is in truth another request's: the search gives it to another request's write, a command's, or,
+// where a command is in flight, any; or, no write still in the order can have it, it carries back
+// no request in flight and all of an open press's request, or of a request written in the session
+// while a command is in flight (the communication's start answered late). A poll in flight keeps
+// what the search gives to another poll, and, where no write can have it, what a request the
+// screen polls would be answered by (`pollMayCarryIt`).
+// MayAnswerAnotherRequest: the first steps, which need neither the writes nor the presses: a
+// "response pending", an answer when nothing asks the ECU, or, while no command is in flight or
+// owed (`commandOwed`), an answer that carries back the poll in flight or is its refusal, is the
+// one in flight's at once (false); otherwise the rest must tell (true).
 bool MayAnswerAnotherRequest(std::span<const std::uint8_t> inFlight, bool commandInFlight,
-                             const ReceivedAnswer& answer, RoutineNaming naming);
+                             bool commandOwed, const ReceivedAnswer& answer,
+                             RoutineNaming naming);
 bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const OwedRequest> written,
                            std::span<const std::uint8_t> inFlight, bool commandInFlight,
-                           const ReceivedAnswer& answer, RoutineNaming naming);
+                           bool pollMayCarryIt, const ReceivedAnswer& answer,
+                           RoutineNaming naming);
 
 // Whether the silence met by the last write of the command `inFlight` may be an earlier write's:
-// any write before it still owed, not passed and at the ECU (a poll missed or slow, another
-// command's, the command's own earlier write), whose answer the ECU gives first. The command's own
-// answer may still come behind it, so the command is not written again.
+// any write before it still in the order (a poll missed or slow, another command's, the command's
+// own earlier write), whose answer the ECU gives first.
 bool SilenceMayBeAnEarlierWrites(std::span<const OwedRequest> owed,
                                  std::span<const std::uint8_t> inFlight);
 

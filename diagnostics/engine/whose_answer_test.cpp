@@ -50,10 +50,6 @@ OwedWrite Passed(OwedWrite write) {
   write.passed = true;
   return write;
 }
-OwedWrite PerhapsAnswered(OwedWrite write) {
-  write.mayHaveBeenAnswered = true;
-  return write;
-}
 
 struct Owed {
   Bytes bytes;
@@ -67,6 +63,37 @@ std::vector<OwedRequest> Seen(const std::vector<Owed>& owed) {
   return requests;
 }
 
+// How a message stands to the writes: as WhoseAnswer is asked, or offered while the command
+// `request` is in flight, in its place, where the engine takes it as that command's own answer
+// unless it is another request's (then the write the order gives it to is settled).
+enum class Stand { TakenForTheRequestInFlight, PairedWithARequest, TakenByNoPress, InACommandsTurn };
+
+std::optional<SettledWrite> SettledBy(std::span<const OwedRequest> requests, Stand stand,
+                                      const Bytes& request, const ReceivedAnswer& answer) {
+  constexpr RoutineNaming naming = RoutineNaming::CatalogueForms;
+  switch (stand) {
+    case Stand::TakenForTheRequestInFlight:
+      return WhoseAnswer(requests, {&answer, MessageStand::TakenForTheRequestInFlight, request},
+                         naming);
+    case Stand::PairedWithARequest:
+      return WhoseAnswer(requests, {&answer, MessageStand::PairedWithARequest, request}, naming);
+    case Stand::TakenByNoPress:
+      return WhoseAnswer(requests, {&answer, MessageStand::TakenByNoPress, request}, naming);
+    case Stand::InACommandsTurn:
+      if (!AnswersAnotherRequest({}, requests, request, true, false, answer, naming)) {
+        return WhoseAnswer(requests, {&answer, MessageStand::TakenForTheRequestInFlight, request},
+                           naming);
+      }
+      MessageOutOfPlace message;
+      message.answer = &answer;
+      message.inFlight = request;
+      message.commandInFlight = true;
+      message.inFlightsPlace = true;
+      return WhatAMessageTells({}, requests, message, naming).settles;
+  }
+  return std::nullopt;
+}
+
 // Each case of the family of answers that read alike for several writes, on the adapter where it
 // comes: the writes still owed, the message and how it stands to them, and the one write it
 // settles (its request's place in the list, and which of that request's writes), or none.
@@ -75,24 +102,27 @@ TEST(WhoseAnswer, AMessageSettlesTheOneWriteItsPlaceOnTheLineGivesIt) {
     const char* adapter;
     const char* name;
     std::vector<Owed> owed;
-    MessageStand stand;
+    Stand stand;
     Bytes request;  // the request in flight, or the press's paired with
     Bytes answer;
     std::optional<SettledWrite> settles;
   };
-  using enum MessageStand;
+  using enum Stand;
   const std::vector<Case> cases = {
       {"K-line", "a poll written twice, its first answer late: taken for the repeat, its own",
        {{RoutinePoll, {Poll(1), Poll(2)}}}, TakenForTheRequestInFlight, RoutinePoll, UnitsState,
        SettledWrite{0, 1}},
       {"K-line", "a poll written twice, its second answer out of its place: the write left",
        {{RoutinePoll, {Poll(1)}}}, TakenByNoPress, {}, UnitsState, SettledWrite{0, 0}},
-      {"PLN", "a refusal late for the next door, which is in flight: both doors stay owed",
-       {{Door, {Command(1)}}, {RearDoor, {Command(2)}}}, TakenForTheRequestInFlight, RearDoor,
-       Refusal, std::nullopt},
-      {"PLN", "a refusal with only a poll of its service owed is the command's own",
-       {{RoutinePoll, {Poll(1)}}, {RearDoor, {Command(2)}}}, TakenForTheRequestInFlight,
-       RearDoor, Refusal, SettledWrite{1, 0}},
+      {"PLN", "a refusal late for the next door, which is in flight: the earlier door's",
+       {{Door, {Command(1)}}, {RearDoor, {Command(2)}}}, InACommandsTurn, RearDoor, Refusal,
+       SettledWrite{0, 0}},
+      {"PLN", "a refusal with only a poll of its service owed before the command: the poll's",
+       {{RoutinePoll, {Poll(1)}}, {RearDoor, {Command(2)}}}, InACommandsTurn, RearDoor, Refusal,
+       SettledWrite{0, 0}},
+      {"PLN", "a refusal with nothing of its service owed before the command: its own",
+       {{BlockPoll, {Poll(1)}}, {RearDoor, {Command(2)}}}, InACommandsTurn, RearDoor, Refusal,
+       SettledWrite{1, 0}},
       {"K-line", "a command written twice, answered in flight: its repeat",
        {{Door, {Command(1), Command(2)}}}, TakenForTheRequestInFlight, Door, UnitsState,
        SettledWrite{0, 1}},
@@ -107,22 +137,22 @@ TEST(WhoseAnswer, AMessageSettlesTheOneWriteItsPlaceOnTheLineGivesIt) {
        Signal, UnitsState, SettledWrite{1, 0}},
       {"ELM327", "a missed poll closed with NO DATA, the command in its own exchange: its own",
        {{RoutinePoll, {Closed(Poll(1))}}, {Signal, {Command(2)}}}, InACommandsTurn, Signal,
-       UnitsState, std::nullopt},
+       UnitsState, SettledWrite{1, 0}},
       {"ELM327", "a poll the chip still holds is not at the ECU: never answered first",
        {{RoutinePoll, {Held(Poll(1))}}, {Signal, {Command(2)}}}, InACommandsTurn, Signal,
-       UnitsState, std::nullopt},
-      {"K-line", "an earlier command's write is not answered first: the ECU may take longer",
+       UnitsState, SettledWrite{1, 0}},
+      {"K-line", "an earlier command's write is answered first, as a poll's",
        {{Door, {Command(1)}}, {Signal, {Command(2)}}}, InACommandsTurn, Signal, UnitsState,
-       std::nullopt},
+       SettledWrite{0, 0}},
       {"K-line", "a missed poll a later message has passed is answered first by no message",
        {{RoutinePoll, {Passed(Poll(1))}}, {Door, {Command(3)}}}, InACommandsTurn, Door,
-       UnitsState, std::nullopt},
+       UnitsState, SettledWrite{1, 0}},
       {"ELM327", "a refusal with the other door's exchange closed is the one in flight's",
        {{Door, {Closed(Command(1))}}, {RearDoor, {Command(2)}}}, TakenForTheRequestInFlight,
        RearDoor, Refusal, SettledWrite{1, 0}},
       {"K-line", "a poll past the time its answer can come is answered first by no message",
        {{RoutinePoll, {PastItsTime(Poll(1))}}, {Signal, {Command(2)}}}, InACommandsTurn, Signal,
-       UnitsState, std::nullopt},
+       UnitsState, SettledWrite{1, 0}},
       {"PLN", "a block poll's refusal no press took: the earliest write of its service",
        {{BlockPoll, {Poll(1), Poll(3)}}, {Door, {Command(2)}}}, TakenByNoPress, {}, BlockRefusal,
        SettledWrite{0, 0}},
@@ -142,12 +172,15 @@ TEST(WhoseAnswer, AMessageSettlesTheOneWriteItsPlaceOnTheLineGivesIt) {
         {{0x31, 0x10, 0x01, 0x00, 0x00}, {Poll(1)}},
         {Signal, {Command(4)}}},
        InACommandsTurn, Signal, UnitsState, SettledWrite{1, 0}},
-      {"K-line", "a refusal in a command's turn names only its service: no earlier write's",
+      {"K-line", "a refusal in a command's turn: the earliest write of its service, the poll's",
        {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}}, InACommandsTurn, Signal, Refusal,
-       std::nullopt},
+       SettledWrite{0, 0}},
       {"PLN", "a replaced press's write in flight answered: that write alone",
        {{Door, {Command(1)}}, {RearDoor, {Command(2), Command(3)}}}, TakenForTheRequestInFlight,
        RearDoor, UnitsState, SettledWrite{1, 1}},
+      {"PLN", "offered in its turn, alike for an earlier door still owed: the door's",
+       {{Door, {Command(1)}}, {RearDoor, {Command(2), Command(3)}}}, InACommandsTurn, RearDoor,
+       UnitsState, SettledWrite{0, 0}},
       {"ELM327", "a late line behind an answer, one request owed that it carries back",
        {{BlockPoll, {Poll(2)}}, {Door, {Command(1)}}}, TakenByNoPress, {}, UnitsState,
        SettledWrite{1, 0}},
@@ -183,15 +216,13 @@ TEST(WhoseAnswer, AMessageSettlesTheOneWriteItsPlaceOnTheLineGivesIt) {
     SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
     const std::vector<OwedRequest> requests = Seen(c.owed);
     const ReceivedAnswer answer(c.answer);
-    const std::optional<SettledWrite> settles =
-        WhoseAnswer(requests, {&answer, c.stand, c.request}, RoutineNaming::CatalogueForms);
-    EXPECT_EQ(settles, c.settles);
+    EXPECT_EQ(SettledBy(requests, c.stand, c.request, answer), c.settles);
   }
 }
 
 // The line's order: an answer taken for the request written last leaves owed nothing the writes
 // of the screen's requests it cannot be the answer of, and keeps those it may answer, the
-// commands' (the ECU may take longer over them) and those an ELM327 still holds.
+// commands' (passed, for the exception) and those an ELM327 still holds.
 TEST(WhoseAnswer, TheAnswerOfTheRequestWrittenLastSettlesTheScreensWritesBeforeItByTheLinesOrder) {
   struct Case {
     const char* name;
@@ -238,50 +269,59 @@ TEST(WhoseAnswer, AMessageOutOfItsPlaceNamesThePressItAnswersAloneAndNoOther) {
     Bytes answer;
     Bytes inFlight;  // a command of the user's where a press's write is in flight
     bool inFlightsPlace;
-    MessageTells tells;
+    std::optional<SettledWrite> settles;
+    std::optional<std::size_t> named;
+    std::vector<std::size_t> mayBeOwn;
   };
   const Bytes rearsPositive = testing::CommandAnswer(140, RearDoor);
   const std::vector<Case> cases = {
       {"K-line", "a poll written twice, its second answer late: no door told unanswered",
        {Press(Door, ToldNotCarriedOut)}, {{RoutinePoll, {Poll(3)}}}, UnitsState, {}, false,
-       {false, std::nullopt, {}}},
+       SettledWrite{0, 0}, std::nullopt, {}},
       {"K-line", "once the poll owes nothing, the door told unanswered is carried out late",
-       {Press(Door, ToldNotCarriedOut)}, {{RoutinePoll, {}}}, UnitsState, {}, false,
-       {false, 0, {}}},
+       {Press(Door, ToldNotCarriedOut)}, {{RoutinePoll, {}}}, UnitsState, {}, false, std::nullopt,
+       0, {}},
       {"PLN", "a refusal late for the next door: the rear door's second positive names neither",
        {Press(Door, ToldNotCarriedOut)}, {{Door, {Command(1)}}, {RearDoor, {Command(3)}}},
-       rearsPositive, {}, false, {false, std::nullopt, {}}},
+       rearsPositive, {}, false, SettledWrite{0, 0}, std::nullopt, {}},
       {"K-line", "a command written twice, answered twice: the second names no press", {},
-       {{Door, {Command(1)}}}, UnitsState, {}, false, {false, std::nullopt, {}}},
+       {{Door, {Command(1)}}}, UnitsState, {}, false, SettledWrite{0, 0}, std::nullopt, {}},
       {"PLN", "a slow poll answered in the command's slot: the poll's, the signal's may be",
        {Press(Signal, Pending, 1, true)}, {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}},
-       UnitsState, Signal, true, {true, std::nullopt, {0}}},
+       UnitsState, Signal, true, SettledWrite{0, 0}, std::nullopt, {0}},
       {"K-line", "a missed poll, the signal in its slot, its positive in its place: may be its own",
        {Press(Signal, Pending, 1, true)}, {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}},
-       UnitsState, Signal, true, {true, std::nullopt, {0}}},
+       UnitsState, Signal, true, SettledWrite{0, 0}, std::nullopt, {0}},
       {"K-line", "the poll's late answer before the signal's echo: never the signal's",
        {Press(Signal, Pending, 1, true)}, {{RoutinePoll, {Poll(1)}}, {Signal, {Command(2)}}},
-       UnitsState, Signal, false, {true, std::nullopt, {}}},
+       UnitsState, Signal, false, SettledWrite{0, 0}, std::nullopt, {}},
       {"K-line", "a replaced press's positive out of its place: the replaced press's",
        {Press(RearDoor, Replaced)}, {{RearDoor, {Command(2)}}}, rearsPositive, {}, false,
-       {false, 0, {}}},
+       SettledWrite{0, 0}, 0, {}},
       {"K-line", "a positive before the echo of the door's repeat: its first write's",
        {Press(Door, Pending, 2, true)}, {{Door, {Command(1), Command(2)}}}, UnitsState, Door,
-       false, {false, 0, {}}},
+       false, SettledWrite{0, 0}, 0, {}},
       {"K-line", "a positive before the echo of the door's first write: not its own",
        {Press(Door, Pending, 1, true)}, {{Door, {Command(1)}}}, UnitsState, Door, false,
-       {false, std::nullopt, {}}},
+       std::nullopt, std::nullopt, {}},
       {"ELM327", "a late line behind an answer: the watched door's, not the pending fan's",
        {Press(Door, Watched), Press(FanOn, Pending)},
-       {{BlockPoll, {Poll(4)}}}, UnitsState, {}, false, {false, 0, {}}},
+       {{BlockPoll, {Poll(4)}}}, UnitsState, {}, false, std::nullopt, 0, {}},
       {"ELM327", "a late line that reads alike for the watched door and the pending rear door",
        {Press(Door, Watched), Press(RearDoor, Pending)}, {{BlockPoll, {Poll(4)}}}, UnitsState,
-       {}, false, {false, std::nullopt, {1}}},
+       {}, false, std::nullopt, std::nullopt, {1}},
       {"ELM327", "a refusal behind an answer: the oldest press of its service",
-       {Press(Door, Watched), Press(RearDoor, Pending)}, {}, Refusal, {}, false, {false, 0, {}}},
-      {"K-line", "two requests owed alike: the pending door's positive names neither",
+       {Press(Door, Watched), Press(RearDoor, Pending)}, {}, Refusal, {}, false, std::nullopt, 0,
+       {}},
+      {"K-line", "two requests owed alike: the poll's, the pending door's positive may be",
        {Press(Door, Pending)}, {{RoutinePoll, {Poll(1)}}, {Door, {Command(2)}}}, UnitsState, {},
-       false, {false, std::nullopt, {0}}},
+       false, SettledWrite{0, 0}, std::nullopt, {0}},
+      {"K-line", "the door's write passed: the pending door's own, no hedge",
+       {Press(Door, Pending)}, {{RoutinePoll, {Passed(Poll(1))}}, {Door, {Command(2)}}},
+       UnitsState, {}, false, SettledWrite{1, 0}, 0, {}},
+      {"ELM327", "a poll's exchange the chip closed: the pending door's own, no hedge",
+       {Press(Door, Pending)}, {{RoutinePoll, {Closed(Poll(1))}}, {Door, {Command(2)}}},
+       UnitsState, {}, false, SettledWrite{1, 0}, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
@@ -294,9 +334,9 @@ TEST(WhoseAnswer, AMessageOutOfItsPlaceNamesThePressItAnswersAloneAndNoOther) {
     message.inFlightsPlace = c.inFlightsPlace;
     const MessageTells tells =
         WhatAMessageTells(c.presses, owed, message, RoutineNaming::CatalogueForms);
-    EXPECT_EQ(tells.earlierWrite, c.tells.earlierWrite);
-    EXPECT_EQ(tells.named, c.tells.named);
-    EXPECT_EQ(tells.mayBeOwn, c.tells.mayBeOwn);
+    EXPECT_EQ(tells.settles, c.settles);
+    EXPECT_EQ(tells.named, c.named);
+    EXPECT_EQ(tells.mayBeOwn, c.mayBeOwn);
   }
 }
 
@@ -355,13 +395,18 @@ TEST(WhoseAnswer, AnAnswerOfferedForTheRequestInFlightIsAnothersOnlyWhereThatOne
        false},
       {"PLN", "a refusal while the other door's write is owed: either door's", {},
        {{Door, {Command(1)}}, {RearDoor, {Command(2)}}}, RearDoor, true, Refusal, true},
-      {"PLN", "the same refusal with a poll in flight is the poll's", {},
-       {{Door, {Command(1)}}, {RoutinePoll, {Poll(2)}}}, RoutinePoll, false, Refusal, false},
+      {"PLN", "the same refusal with a poll in flight: the door's, the earliest of its service", {},
+       {{Door, {Command(1)}}, {RoutinePoll, {Poll(2)}}}, RoutinePoll, false, Refusal, true},
+      {"PLN", "a refusal with a poll in flight, nothing of its service owed before: the poll's", {},
+       {{Door, {Passed(Command(1))}}, {RoutinePoll, {Poll(2)}}}, RoutinePoll, false, Refusal,
+       false},
+      {"K-line", "a poll in flight, a positive the order gives a door's owed write", {},
+       {{Door, {Command(1)}}, {RoutinePoll, {Poll(2)}}}, RoutinePoll, false, UnitsState, true},
       {"PLN", "a response pending is never another's", {},
        {{Door, {Command(1)}}, {RearDoor, {Command(2)}}}, RearDoor, true, {0x7F, 0x31, 0x78},
        false},
-      {"K-line", "a refusal while only a poll of its service is owed is the command's", {},
-       {{RoutinePoll, {Poll(1)}}, {RearDoor, {Command(2)}}}, RearDoor, true, Refusal, false},
+      {"K-line", "a refusal while only a poll of its service is owed: the poll's", {},
+       {{RoutinePoll, {Poll(1)}}, {RearDoor, {Command(2)}}}, RearDoor, true, Refusal, true},
       {"ELM327", "a refusal with the other door's exchange closed is the command's", {},
        {{Door, {Closed(Command(1))}}, {RearDoor, {Command(2)}}}, RearDoor, true, Refusal, false},
       {"K-line", "a refusal, the other door's write passed by polls in step: the command's", {},
@@ -370,14 +415,13 @@ TEST(WhoseAnswer, AnAnswerOfferedForTheRequestInFlightIsAnothersOnlyWhereThatOne
        {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Signal, true, UnitsState, true},
       {"K-line", "the same, the earlier command's write passed: the command's own", {},
        {{Door, {Passed(Command(1))}}, {Signal, {Command(2)}}}, Signal, true, UnitsState, false},
-      {"K-line", "the same, a positive perhaps the earlier one's come in its turn: the command's",
-       {}, {{Door, {PerhapsAnswered(Command(1))}}, {Signal, {Command(2)}}}, Signal, true,
-       UnitsState, false},
+      {"K-line", "the same, a positive already come in the earlier command's turn: still its",
+       {}, {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Signal, true, UnitsState, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
     const std::vector<OwedRequest> written = Seen(c.written);
-    EXPECT_EQ(AnswersAnotherRequest(c.presses, written, c.inFlight, c.command,
+    EXPECT_EQ(AnswersAnotherRequest(c.presses, written, c.inFlight, c.command, false,
                                     ReceivedAnswer(c.answer), RoutineNaming::CatalogueForms),
               c.anothers);
   }
@@ -419,10 +463,34 @@ TEST(WhoseAnswer, ACommandsSilenceMayBeAnEarlierWritesWhileTheOrderAskedStillOwe
   }
 }
 
+// In a command's turn, the positive the engine does not take as the command's own, where the
+// order gives it to an earlier command's write that the command in flight could own as well: the
+// write it is held for (nothing: it is the command's own, or settles a write no press waits on).
+std::optional<SettledWrite> HeldFor(std::span<const OwedRequest> owed, const Bytes& inFlight,
+                                    const ReceivedAnswer& answer) {
+  constexpr RoutineNaming naming = RoutineNaming::CatalogueForms;
+  if (!AnswersAnotherRequest({}, owed, inFlight, true, false, answer, naming)) return std::nullopt;
+  std::vector<OpenPress> presses;
+  for (const OwedRequest& request : owed) {
+    if (request.owed.empty() || !request.owed.front().command) continue;
+    presses.push_back({.request = request.bytes,
+                       .standing = PressStanding::ToldNotCarriedOut,
+                       .writes = 1,
+                       .writeInFlight = false,
+                       .pastItsTime = false});
+  }
+  MessageOutOfPlace message;
+  message.answer = &answer;
+  message.inFlight = inFlight;
+  message.commandInFlight = true;
+  message.inFlightsPlace = true;
+  const MessageTells tells = WhatAMessageTells(presses, owed, message, naming);
+  return tells.held ? tells.settles : std::nullopt;
+}
+
 // The ECU answers commands in the order they were written: in a command's turn, a positive that
 // reads alike for it and for an earlier command's write still owed is held for that write (which
-// one), and the next message of the command in flight (its own positive in its turn, or a refusal
-// of its service that no other request of that service may have had) shows that order.
+// one), until no later write can own it any more.
 TEST(WhoseAnswer, AnEarlierCommandsWriteIsAnsweredFirstWhereTheOrderShowsIt) {
   struct HeldCase {
     const char* name;
@@ -437,9 +505,8 @@ TEST(WhoseAnswer, AnEarlierCommandsWriteIsAnsweredFirstWhereTheOrderShowsIt) {
        {{Door, {Command(1), Command(2)}}, {Signal, {Command(3)}}}, UnitsState, SettledWrite{0, 0}},
       {"the door's write passed", {{Door, {Passed(Command(1))}}, {Signal, {Command(2)}}},
        UnitsState, std::nullopt},
-      {"a positive perhaps the door's came in its turn",
-       {{Door, {PerhapsAnswered(Command(1))}}, {Signal, {Command(2)}}}, UnitsState,
-       std::nullopt},
+      {"a positive that may have been the door's came in its turn: the door's write still owed",
+       {{Door, {Command(1)}}, {Signal, {Command(2)}}}, UnitsState, SettledWrite{0, 0}},
       {"the door's exchange closed (ELM327)", {{Door, {Closed(Command(1))}}, {Signal, {Command(2)}}},
        UnitsState, std::nullopt},
       {"the door past the time its answer can come",
@@ -455,9 +522,7 @@ TEST(WhoseAnswer, AnEarlierCommandsWriteIsAnsweredFirstWhereTheOrderShowsIt) {
   };
   for (const HeldCase& c : held) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(EarlierCommandsWriteAlike(Seen(c.owed), Signal, ReceivedAnswer(c.answer),
-                                        RoutineNaming::CatalogueForms),
-              c.earlier);
+    EXPECT_EQ(HeldFor(Seen(c.owed), Signal, ReceivedAnswer(c.answer)), c.earlier);
   }
 
   // The message goes to the earliest write the order asked still gives it to.
@@ -521,8 +586,7 @@ TEST(WhoseAnswer, AnEarlierCommandsWriteIsAnsweredFirstWhereTheOrderShowsIt) {
   for (const LaterCase& c : later) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(LaterWriteMayOwn(Seen(c.owed), ReceivedAnswer(c.message),
-                               RoutineNaming::CatalogueForms, 1, 2)
-                  .has_value(),
+                               RoutineNaming::CatalogueForms, 1, 2),
               c.mayOwn);
   }
 
@@ -539,7 +603,8 @@ TEST(WhoseAnswer, AnEarlierCommandsWriteIsAnsweredFirstWhereTheOrderShowsIt) {
   message.inFlightsPlace = true;
   const MessageTells tells =
       WhatAMessageTells(presses, owed, message, RoutineNaming::CatalogueForms);
-  EXPECT_TRUE(tells.earlierCommandFirst);
+  EXPECT_TRUE(tells.held);
+  EXPECT_EQ(tells.settles, (SettledWrite{0, 0}));
   EXPECT_FALSE(tells.named);
   EXPECT_EQ(tells.mayBeOwn, std::vector<std::size_t>{1});
 }

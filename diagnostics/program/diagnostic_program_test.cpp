@@ -1644,9 +1644,12 @@ TEST_F(PressedCommandTest, TheEcuGetsTheCommandAsPressedWhateverIsPickedAfterIt)
          Pick("Управление форсунками");
          clock.AdvanceMs(8000);
        },
-       // The lamp's refusal may be the pump's, still owed its answer: the lamp is not written again.
+       // The lamp's refusal is the pump's by the order asked (the earliest write of its service
+       // still owed): the lamp is not written again for it, and, its own answer never come, it is
+       // told unanswered.
        {{FuelPumpOn, 1}, {CeLampOff, 1}, {CeLampOn, 0}, {InjectorsOn, 0}},
-       {"ЭБУ не ответил на команду: Управление реле бензонасоса (Включить устройство)"}},
+       {"ЭБУ не ответил на команду: Управление реле бензонасоса (Включить устройство)",
+        "ЭБУ не ответил на команду: Управление лампой CE (Выключить устройство)"}},
       {"a second press before the first could go out: the first is told, never written", 100,
        [this] {
          Pick(FuelPumpItem);
@@ -6564,7 +6567,10 @@ TEST_F(SlowOrMissedAnswers, ARefusalThatMayBeAnotherDoorsWritesNoDoorAgain) {
 // The ECU misses the sequence's poll of routine 10; the right turn signal (A), clicked just before
 // that poll's answer time-out, is written in its repeat slot and answered 20 ms after its write.
 // The ECU speaks: the status bar says so at once, and the left signal (B), clicked 0.5 s later, is
-// written after A and carried out, never turned away "нет ответа от ЭБУ".
+// written after A and carried out, never turned away "нет ответа от ЭБУ". By the order asked the
+// two positives are the poll's and A's (the three alike writes owe three answers, and the ECU may
+// have been slow on the poll), so B, whose own may have been dropped, is told that it may have been
+// carried out.
 TEST_F(SlowOrMissedAnswers, AfterAMissedPollTheSilenceEndsWithTheEcusNextMessage) {
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
     SCOPED_TRACE(AdapterName(adapter));
@@ -6600,7 +6606,12 @@ TEST_F(SlowOrMissedAnswers, AfterAMissedPollTheSilenceEndsWithTheEcusNextMessage
     RunUntil([] { return false; }, 8000, 10);
     EXPECT_EQ(ecu->Heard(leftSignalRequest), 1u) << ecu->Story();
     EXPECT_EQ(leftCarriedOut, 1u) << ecu->Story();
-    EXPECT_EQ(ToldOf(LeftSignalItem), std::vector<std::string>{}) << ecu->Story();
+    EXPECT_EQ(ToldOf(LeftSignalItem),
+              std::vector<std::string>{std::string("Ответ ЭБУ мог относиться к другому запросу, "
+                                                   "команда могла быть выполнена, проверьте "
+                                                   "результат: ") +
+                                       LeftSignalItem + " (Включить устройство)"})
+        << ecu->Story();
     EXPECT_EQ(ecu->Heard(signalRequest), 1u) << ecu->Story();
     ecu->requestHeard = nullptr;
     ecu->answerArrived = nullptr;
@@ -6611,9 +6622,10 @@ TEST_F(SlowOrMissedAnswers, AfterAMissedPollTheSilenceEndsWithTheEcusNextMessage
 
 // Where the answers, their order and their time tell whose a positive is, no "мог относиться":
 // - the ECU misses the poll of routine 10; the driver's door, clicked just before that poll's
-//   time-out, is written in its repeat slot and refused, and its repeat answered 1.5 s later: the
-//   refusal taken for the door came after the poll's write in the order asked, so the positive
-//   can no longer be the poll's;
+//   time-out, is written in its repeat slot and refused: by the order asked the refusal is the
+//   poll's (the earliest write of its service), so the door is not written again for it; met by
+//   its own silence then, it is repeated on the K-line and answered 1.5 s later, and through the
+//   PLN adapter (whose repeat after a silence is a start request) told unanswered;
 // - the ECU misses that poll, then answers its next two writes 20 ms after each, in their place;
 //   then the right turn signal, answered 20 ms after its write: the missed write is owed nothing.
 TEST_F(SlowOrMissedAnswers, APositiveTheOrderAskedTellsIsOwnIsNotHedged) {
@@ -6658,8 +6670,12 @@ TEST_F(SlowOrMissedAnswers, APositiveTheOrderAskedTellsIsOwnIsNotHedged) {
       Pick(item);
       program->PostCommand(Command::ActuatorOn);
       RunUntil([] { return false; }, 9000, 10);
-      EXPECT_EQ(ecu->Heard(request), door ? 2u : 1u) << ecu->Story();
-      EXPECT_EQ(ToldOf(item), std::vector<std::string>{}) << ecu->Story();
+      const bool pln = adapter == AdapterKind::Pln;
+      EXPECT_EQ(ecu->Heard(request), door && !pln ? 2u : 1u) << ecu->Story();
+      EXPECT_EQ(ToldOf(item), door && pln ? std::vector<std::string>{"ЭБУ не ответил на команду: " +
+                                                                      item + " (Включить устройство)"}
+                                          : std::vector<std::string>{})
+          << ecu->Story();
       EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << ecu->Story();
       ecu->requestHeard = nullptr;
       EndCase();
@@ -7231,22 +7247,28 @@ TEST_F(AnsweredInTheOrderAsked, ACommandMetBySilenceBehindAnEarlierPressesRepeat
 // On the K-line (its line echoes every write): the driver's door, ignored by the ECU (its write
 // dropped), and "all doors", clicked into the door's flight and written in its repeat slot,
 // answered 3.25 s after its write (where its repeat would be in flight). "All doors" is met by
-// silence behind the door's owed write: not written again. Its one positive may be the door's (the order gives it to the door's write) or
-// its own (the door dropped): it names neither, and the door is never told carried out.
-TEST_F(AnsweredInTheOrderAsked, OnePositiveForTwoCommandsWritesNamesNeither) {
+// silence behind the door's owed write: not written again. Its one positive may be the door's (the
+// order gives it to the door's write) or its own (the door dropped): while the later write may
+// still have its own answer it names neither; once that can no longer come (35.5 s), the earlier
+// write takes it, as the order asked: the door is told carried out late, "all doors" stays hedged.
+// The tester cannot tell the two apart; a mechanic told "с опозданием" is still asked to look.
+TEST_F(AnsweredInTheOrderAsked, OnePositiveForTwoAlikeWritesIsTheEarliersOnceTheLaterCanHaveNone) {
   Start(AdapterKind::KLine);
   if (HasFatalFailure()) return;
   atWrite[doorRequest] = [this](std::size_t) { ecu->commandAnswersToLose = 1; };
   atWrite[allDoors] = [this](std::size_t) { ecu->answerDelays[allDoors] = 3250; };
   PressOneThenAnother(DoorItem, doorRequest, 1500, allDoorsItem, allDoors);
   if (HasFatalFailure()) return;
+  RunUntil([] { return false; }, 20000, 10);
+  EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{Unanswered(DoorItem)}) << ecu->Story();
   // (Past the 35.5 s in which an answer of "all doors" could still come.)
-  RunUntil([] { return false; }, 40000, 10);
+  RunUntil([] { return false; }, 20000, 10);
   EXPECT_EQ(Writes(allDoors), 1u) << "the doors closed twice" << ecu->Story();
   EXPECT_EQ(Writes(doorRequest), 1u) << ecu->Story();
   EXPECT_EQ(ToldOf(allDoorsItem), std::vector<std::string>{SilentOpen(allDoorsItem)})
       << ecu->Story();
-  EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{Unanswered(DoorItem)}) << ecu->Story();
+  EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{Unanswered(DoorItem), Late(DoorItem)}))
+      << ecu->Story();
   Finish();
 }
 
