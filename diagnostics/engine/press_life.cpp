@@ -155,9 +155,9 @@ void PressLife::SettleReplaced(const ReceivedAnswer* answer, ExchangeClose how) 
 }
 
 void PressLife::NoteSilenceMayBeAnEarlierWrites(PressedCommand& pressed) const {
-  // Met by a silence that may be an earlier write's (the ECU answers in the order it was asked,
-  // and a write before its last is still owed): it ends told that the ECU did not answer it, and
-  // that it may have been carried out all the same. Refused before, its refusal is its end.
+  // Met by a silence that may be an earlier write's (SilenceMayBeAnEarlierWrites): it ends told that
+  // the ECU did not answer it, and that it may have been carried out all the same. Refused before,
+  // its refusal is its end.
   if (pressed.written && !pressed.refusal &&
       SilenceMayBeAnEarlierWrites(owed_.Views(), pressed.request.bytes)) {
     pressed.silenceMayBeAnEarlierWrites = true;

@@ -39,13 +39,9 @@ namespace kovir {
 // on, what the ECU did with it is told once more: carried out late, refused, or, for the chip's "NO
 // DATA" after the write's echo, not answered. A pending or replaced press that such a message
 // answers ends by it: carried out, it ends untold and is never written again; refused, it ends
-// told. "ЭБУ не ответил на команду" is said only where the ECU's silence to the command is known;
-// where that silence may be an earlier write's (any write before it still owed, the command's own
-// first write included: the ECU answers in the order asked), it is said with the outcome left
-// open. A positive the order asked gives to an earlier command's write while a later write still
-// owed could own it as well (in a command's turn, reading alike for it; or out of its place, for
-// two commands told refused or unanswered) is held: once that later write has had its own answer
-// the positive was the earlier one's (told carried out late); alone, it names neither.
+// told. Whose a message is, whether a silence may be an earlier write's (then "ЭБУ не ответил на
+// команду" is said with the outcome left open) and when a held positive names its command, the
+// model of the line in whose_answer.h decides; this class acts on its verdicts.
 //
 // Its marks count from the click: a first write within PressedCommandFirstWriteMs, any write
 // within PressedCommandLifeMs; past them the press ends where it would have been written, and at
@@ -126,14 +122,12 @@ class PressLife {
   // told that it may be carried out, unless the ECU's silence is known.
   void WatchedExchangeCame(std::uint64_t writeMark, const ReceivedAnswer* answer,
                            ExchangeClose how = ExchangeClose::EcuSilent);
-  // A message of the ECU that answers no request in flight (`inFlight`, if any). Whose it is, is
-  // chosen by WhatAMessageTells: the outcome of the oldest press it answers (told, settled or
-  // ended here), or, in a command's turn, an earlier write's answer that names no press, or the
-  // earliest write the order asked gives it to (held where a later write may own it); a pending
-  // or replaced press whose own positive it may be while it reads alike for another request is
-  // never written again, and is told that it may have been carried out if its own never comes.
+  // A message of the ECU that answers no request in flight (`inFlight`, if any): WhatAMessageTells
+  // chooses the write it settles and the press it names, held where a later write may own it; a
+  // pending or replaced press whose own positive it may be is never written again, and is told that
+  // it may have been carried out if its own never comes.
   // `pollMayCarryIt`: a request the screen polls would be answered by it too, so, where no write
-  // in the order can have it, it says nothing of a command told refused or unanswered.
+  // still in the order can have it, it says nothing of a command told refused or unanswered.
   // `inFlightsPlace`: the message stood where the answer of the write in flight stands (read after
   // its echo and not taken), so it may be that write's own; else (read before the write's echo, or
   // behind an answer taken) it is not.

@@ -64,13 +64,13 @@ struct PressedCommand {
   // The session ended (a stop, a lost adapter) while the exchange of its last write was still
   // open: its answer time had not run, or the ECU had asked to wait for it.
   bool openAtLinkEnd = false;
-  // A positive answer that could be its own came while it waited, and could as well be another
-  // request's (an earlier write's still owed, which the ECU answers first): unless its own answer
-  // comes, whether it was carried out is not known.
+  // A positive answer that could be its own came while it waited, and the order asked gives it to
+  // another write (whose_answer.h): unless its own answer comes, whether it was carried out is not
+  // known.
   bool answerAmbiguous = false;
-  // Met by a silence, no message of the ECU at all, while an earlier write was still owed its
-  // answer by the line's order: the ECU answers in the order it was asked, so its own answer may
-  // come behind that one (a slow ECU may carry it out yet). Not written again, and told so.
+  // Met by a silence, no message of the ECU at all, while an earlier write was still in the order
+  // (whose_answer.h): its own answer may come behind that one's (a slow ECU may carry it out yet).
+  // Not written again, and told so.
   bool silenceMayBeAnEarlierWrites = false;
   // Which click of the session engine made it: a second click of the same key before the command
   // went out is the same press.

@@ -115,16 +115,10 @@ inline constexpr const char* EcuAsksToWaitText = "ЭБУ просит подож
 // while the adapter still owes the exchange of a command's write (the pending, the replaced or a
 // watched press's), it reads on until the port closes, whatever the answer time. An answer read
 // then is taken as without the stop: decoded under the command it answers, so a value read or a
-// reset's confirmation is shown, its messages one after another, holding nothing back. An answer is
-// paired by what its service carries back of the request (CarriesBack): a late positive answer of
-// another request written in the session (a poll's, or a command's told refused, unanswered or
-// replaced) that does not carry back the one in flight is never taken for it, and a command's is
-// told as that command's; one that reads alike for both is the one in flight's, unless an earlier
-// write still owed is answered first by the order asked (a poll's, or a command's, whose own it is
-// once the command's own message comes behind it). "ЭБУ не ответил на команду" names no answer
-// where none came: a silence that may be an earlier write's is told with the outcome open. Out of its
-// place, a positive answer names a press only where no other request still owed an answer reads
-// alike: a request is owed one answer for each of its writes that no answer settled (AnswersOwed).
+// reset's confirmation is shown, its messages one after another, holding nothing back. Whose an
+// answer is, in the turn of the request in flight or out of its place, and whether a silence may
+// be an earlier write's, the model of the line in whose_answer.h decides (PressLife asks it): an
+// answer another write owns by it is never taken for the request in flight.
 // Any 54 confirms a clearing; a user-defined ECU's routines are paired by their local
 // identifier, and its row answered with an answer of its service that carries back no request
 // still owed is passed over for the round and told once. A command whose press an answer read in a
