@@ -7138,6 +7138,45 @@ class AnsweredInTheOrderAsked : public ToldAsTheEcuAnswered {
     atWrite.clear();
     EndCase();
   }
+  // As Start, with the list's first row read from the routine's answer (the unit's state) and the
+  // others from 21 30: what keeps the link up after a command's silence is then the routine poll,
+  // whose answer reads alike with the doors', written right behind the door.
+  void StartWithTheRoutineFirst(AdapterKind adapter) {
+    std::string rec;
+    for (int row = 0; row < 40; ++row) {
+      rec += testing::ParamRecordBytes({.name = "B" + std::to_string(row), .displayKind = 0,
+                                        .code = "", .unit = "", .max = 0, .min = 0,
+                                        .request = row == 0 ? "3110000000" : "2130"});
+    }
+    home.Write("DATA_ECU/140.rec", rec);
+    home.Write("DATA_ECU/140.err", "");
+    home.Write("ini/setup.ini", "[SETUP]\r\nCOM_NAME=" + (terminal ? terminal->SlavePath() : "") +
+                                    "\r\nTYPE_BLOK=140\r\nTYPE_ADAPTER=" +
+                                    std::to_string(StoredAdapterKind(adapter)) + "\r\n");
+    MakeProgram();
+    shown.errors.clear();
+    MakeSteeredEcu(adapter, 140);
+    ecu->replies = WholeAnswers;
+    ASSERT_TRUE(program->Open().empty());
+    program->ShowParameters();
+    program->StartOrStop();
+    RunUntil([this] { return program->Engine().State().NewData == 1; }, 10000, 100);
+    ASSERT_EQ(program->Engine().State().NewData, 1) << "the ECU answers";
+    clock.AdvanceMs(60000);
+    ecu->answersInTheOrderAsked = true;
+    writtenAt.clear();
+    ecu->requestHeard = [this](const Bytes& data) {
+      writtenAt[data].push_back(clock.TickCount());
+      if (const auto step = atWrite.find(data); step != atWrite.end()) {
+        step->second(writtenAt[data].size());
+      }
+    };
+  }
+  // A request of the body unit's routine 10: every answer of one reads alike (71 10 and the
+  // unit's state).
+  static bool Routine10(const Bytes& request) {
+    return request.size() >= 2 && request[0] == 0x31 && request[1] == 0x10;
+  }
 
   std::map<Bytes, std::function<void(std::size_t)>> atWrite;
   std::map<Bytes, std::vector<std::uint32_t>> writtenAt;
@@ -7505,6 +7544,475 @@ TEST_F(AnsweredInTheOrderAsked, EachWordSaysWhatTheEcuSentForTwoDoorsAtEveryPhas
         EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << ecu->Story();
         ecu->answerArrived = nullptr;
         Finish();
+      }
+    }
+  }
+}
+
+// The sequence's poll of routine 10 is refused slowly: 7F 31 22 comes 3.6 s after its write, past
+// its answer time-out. The driver's door, clicked 1.6 s into the poll's flight, is written in the
+// poll's repeat slot, so the refusal reaches the tester some 0.4 s into the door's flight. The ECU
+// answers in the order asked, so the refusal is the poll's (the earliest write of its service
+// still owed), and the door's own positive, 0.3-2 s after its write, comes behind it: the door is
+// carried out by its own answer, written once, and nothing is told of it.
+TEST_F(AnsweredInTheOrderAsked, APollsSlowRefusalInTheDoorsFlightLeavesTheDoorItsOwnPositive) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const std::uint32_t positiveMs : {300u, 700u, 1200u, 2000u}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", the door's positive " +
+                   std::to_string(positiveMs) + " ms after its write");
+      Start(adapter);
+      if (HasFatalFailure()) return;
+      std::optional<std::uint32_t> pollAt;
+      atWrite[routinePoll] = [&](std::size_t) {
+        if (!pollAt) {
+          pollAt = clock.TickCount();
+          ecu->commandsToRefuse = 1;  // (the routine counts among the steered ECU's commands)
+          ecu->answerDelays[routinePoll] = 3600;
+        } else {
+          ecu->answerDelays.erase(routinePoll);
+        }
+      };
+      atWrite[doorRequest] = [this, positiveMs](std::size_t) {
+        ecu->answerDelays[doorRequest] = positiveMs;
+      };
+      std::optional<std::uint32_t> refusedAt;
+      ecu->answerArrived = [&](const Bytes& request, bool positive) {
+        if (request == routinePoll && !positive && !refusedAt) refusedAt = clock.TickCount();
+      };
+      RunUntil([&] { return pollAt.has_value(); }, 6000, 1);
+      ASSERT_TRUE(pollAt.has_value()) << ecu->Story();
+      clock.AdvanceMs(1600);
+      Press(DoorItem);
+      WaitForWrite(doorRequest, 1);
+      if (HasFatalFailure()) return;
+      RunUntil([] { return false; }, 10000, 10);
+      const std::uint32_t doorAt = writtenAt[doorRequest].front();
+      ASSERT_LE(doorAt - *pollAt, 3300u) << "written in the poll's repeat slot" << ecu->Story();
+      ASSERT_TRUE(refusedAt.has_value()) << ecu->Story();
+      ASSERT_GT(*refusedAt, doorAt) << ecu->Story();
+      ASSERT_LT(*refusedAt - doorAt, 500u) << "the refusal early in the door's flight"
+                                           << ecu->Story();
+      EXPECT_EQ(Writes(doorRequest), 1u) << "the driver's door motor runs twice" << ecu->Story();
+      EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{}) << ecu->Story();
+      ecu->answerArrived = nullptr;
+      Finish();
+    }
+  }
+}
+
+// Three doors pressed one after another, each clicked 1.5 s into the flight of the one before and
+// written in its repeat slot: the driver's door (A), the rear door (B), the passengers' doors (C).
+// The ECU, slower than the answer time-out, answers in the order asked: A's positive 4 s after its
+// write, in B's flight, B's 4 s after its own, in C's flight; C it ignores (never answers it), or
+// answers 3.5 s after its write, past C's time-out. Each positive goes to the earliest write still
+// owed that it can answer, so A and B end told carried out late, whatever they were told first. C,
+// ignored, is left told only that the ECU may have carried it out (never nothing, never late);
+// answered, it is told carried out late too. No door is written twice.
+TEST_F(AnsweredInTheOrderAsked, ThreeDoorsEachInTheRepeatSlotOfTheOneBeforeAreToldWhatTheEcuDid) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const bool cIgnored : {true, false}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) +
+                   (cIgnored ? ", C ignored" : ", C answered after its time-out"));
+      Start(adapter);
+      if (HasFatalFailure()) return;
+      atWrite[doorRequest] = [this](std::size_t) { ecu->answerDelays[doorRequest] = 4000; };
+      atWrite[rearRequest] = [this](std::size_t) { ecu->answerDelays[rearRequest] = 4000; };
+      atWrite[passengers] = [this, cIgnored](std::size_t) {
+        if (cIgnored) {
+          ecu->commandAnswersToLose = 1;
+        } else {
+          ecu->answerDelays[passengers] = 3500;
+        }
+      };
+      PressOneThenAnother(DoorItem, doorRequest, 1500, RearItem, rearRequest);
+      if (HasFatalFailure()) return;
+      clock.AdvanceMs(1500);
+      Press(passengersItem);
+      WaitForWrite(passengers, 1);
+      if (HasFatalFailure()) return;
+      // Each written at the answer time-out of the one before (3 s and the 200-ms wait).
+      ASSERT_LE(writtenAt[rearRequest].front() - writtenAt[doorRequest].front(), 3300u);
+      ASSERT_LE(writtenAt[passengers].front() - writtenAt[rearRequest].front(), 3300u);
+      // (Past the 35.5 s in which an answer of C could still come.)
+      RunUntil([] { return false; }, 45000, 10);
+      for (const auto& [item, request] :
+           {std::pair<std::string, Bytes>{DoorItem, doorRequest}, {RearItem, rearRequest},
+            {passengersItem, passengers}}) {
+        EXPECT_EQ(Writes(request), 1u) << item << ": its motor runs twice" << ecu->Story();
+      }
+      for (const std::string& item : {std::string(DoorItem), std::string(RearItem)}) {
+        const std::vector<std::string> told = ToldOf(item);
+        EXPECT_TRUE(!told.empty() && told.back() == Late(item))
+            << item << ": " << (told.empty() ? "told nothing" : told.back()) << ecu->Story();
+        EXPECT_EQ(std::count(told.begin(), told.end(), Late(item)), 1) << item << ecu->Story();
+      }
+      const std::vector<std::string> toldC = ToldOf(passengersItem);
+      EXPECT_FALSE(toldC.empty()) << "C told nothing" << ecu->Story();
+      if (cIgnored) {
+        for (const std::string& text : toldC) {
+          EXPECT_TRUE(text == Maybe(passengersItem) || text == SilentOpen(passengersItem))
+              << text << ecu->Story();
+        }
+      } else {
+        EXPECT_TRUE(!toldC.empty() && toldC.back() == Late(passengersItem))
+            << (toldC.empty() ? "told nothing" : toldC.back()) << ecu->Story();
+      }
+      Finish();
+    }
+  }
+}
+
+// The passengers' doors (P) pressed three times and the driver's door (D) between them: P, D, P,
+// D, P, each clicked 1.5 s into the flight of the one before and written in its repeat slot. The
+// ECU drops every write of D, and answers each of P 3.5 or 4.5 s after its write (past its
+// time-out, in the next door's flight), in the order asked. D never moved: neither press of it is
+// ever told carried out, late or in silence (a press told nothing was carried out), and each
+// passengers' press moves once.
+TEST_F(AnsweredInTheOrderAsked, ADoorTheEcuDropsBetweenThePassengersDoorsIsNeverToldCarriedOut) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const std::uint32_t passengersMs : {3500u, 4500u}) {
+      SCOPED_TRACE(std::string(AdapterName(adapter)) + ", the passengers' doors answered " +
+                   std::to_string(passengersMs) + " ms after each write");
+      Start(adapter);
+      if (HasFatalFailure()) return;
+      atWrite[doorRequest] = [this](std::size_t) { ecu->commandAnswersToLose = 1; };
+      atWrite[passengers] = [this, passengersMs](std::size_t) {
+        ecu->answerDelays[passengers] = passengersMs;
+      };
+      PressOneThenAnother(passengersItem, passengers, 1500, DoorItem, doorRequest);
+      if (HasFatalFailure()) return;
+      for (const auto& [item, request, writes] :
+           {std::tuple<std::string, Bytes, std::size_t>{passengersItem, passengers, 2},
+            {DoorItem, doorRequest, 2},
+            {passengersItem, passengers, 3}}) {
+        clock.AdvanceMs(1500);
+        Press(item);
+        WaitForWrite(request, writes);
+        if (HasFatalFailure()) return;
+      }
+      RunUntil([] { return false; }, 45000, 10);
+      EXPECT_EQ(Writes(passengers), 3u) << ecu->Story();
+      EXPECT_EQ(Writes(doorRequest), 2u) << ecu->Story();
+      const std::vector<std::string> told = ToldOf(DoorItem);
+      for (const std::string& text : told) {
+        EXPECT_NE(text, Late(DoorItem)) << ecu->Story();
+      }
+      EXPECT_GE(told.size(), 2u) << "a press of the door the ECU dropped told nothing"
+                                 << ecu->Story();
+      Finish();
+    }
+  }
+}
+
+// The driver's door (D), refused by the ECU 3.3 or 6.1 s after its write (past its time-out), and
+// the passengers' doors (P), clicked 1.5 s into D's flight and written in its repeat slot, so that
+// the refusal comes in P's flight. P's positive, behind the refusal in the order asked, reaches the
+// tester 30 or 150 ms after P's own time-out, in the wait before the next write. The refusal is
+// D's, the positive P's: D is never told carried out, and P ends carried out (told late, or told
+// nothing) and written once.
+TEST_F(AnsweredInTheOrderAsked, ARefusedDoorIsNeverToldCarriedOutByTheNextDoorsLatePositive) {
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const std::uint32_t refusalMs : {3300u, 6100u}) {
+      for (const std::uint32_t afterTimeOutMs : {30u, 150u}) {
+        SCOPED_TRACE(std::string(AdapterName(adapter)) + ", the driver's door refused " +
+                     std::to_string(refusalMs) + " ms after its write, the passengers' positive " +
+                     std::to_string(afterTimeOutMs) + " ms after their time-out");
+        Start(adapter);
+        if (HasFatalFailure()) return;
+        atWrite[doorRequest] = [this, refusalMs](std::size_t) {
+          ecu->commandsToRefuse = 1;
+          ecu->answerDelays[doorRequest] = refusalMs;
+        };
+        // (Delivered below, at the moment the case needs.)
+        atWrite[passengers] = [this](std::size_t) { ecu->commandAnswersToLose = 1; };
+        PressOneThenAnother(DoorItem, doorRequest, 1500, passengersItem, passengers);
+        if (HasFatalFailure()) return;
+        const std::uint32_t passengersAt = writtenAt[passengers].front();
+        ASSERT_LE(passengersAt - writtenAt[doorRequest].front(), 3300u) << ecu->Story();
+        RunUntil([&] { return clock.TickCount() - passengersAt >= 3000 + afterTimeOutMs; }, 4000,
+                 1);
+        ecu->DeliverMessage(Positive(passengers));
+        RunUntil([] { return false; }, 10000, 10);
+        for (const std::string& text : ToldOf(DoorItem)) {
+          EXPECT_NE(text, Late(DoorItem)) << ecu->Story();
+        }
+        const std::vector<std::string> told = ToldOf(passengersItem);
+        EXPECT_TRUE(told.empty() || told.back() == Late(passengersItem))
+            << (told.empty() ? "" : told.back()) << ecu->Story();
+        EXPECT_EQ(Writes(passengers), 1u) << ecu->Story();
+        Finish();
+      }
+    }
+  }
+}
+
+// On the K-line, the list's first row read from the routine's answer: the block poll 21 35 is
+// answered 6.5 s after its write; the driver's door, clicked 1 s into its flight and written in
+// its repeat slot, is met by silence while 21 35 is owed, and told that its outcome is open. The
+// routine poll that keeps the link up goes next; in its flight come 21 35's answer, the door's
+// positive (0.2-2.5 s into it) and right behind it the poll's own, alike. By the order the first
+// positive is the door's, its write the earliest owed that the answer fits: the door is told
+// carried out late, and written once.
+TEST_F(AnsweredInTheOrderAsked, APositiveInTheRoutinePollsTurnGoesToTheDoorsEarlierWrite) {
+  const Bytes blockPoll = {0x21, 0x35};
+  for (const std::uint32_t intoPollMs : {200u, 1000u, 2500u}) {
+    SCOPED_TRACE("the door's positive " + std::to_string(intoPollMs) +
+                 " ms into the routine poll's flight");
+    StartWithTheRoutineFirst(AdapterKind::KLine);
+    if (HasFatalFailure()) return;
+    std::optional<std::uint32_t> blockAt;
+    atWrite[blockPoll] = [&](std::size_t) {
+      if (!blockAt) {
+        blockAt = clock.TickCount();
+        ecu->answerDelays[blockPoll] = 6500;
+      } else {
+        ecu->answerDelays.erase(blockPoll);
+      }
+    };
+    atWrite[doorRequest] = [this, intoPollMs](std::size_t) {
+      ecu->answerDelays[doorRequest] = 3200 + intoPollMs;
+    };
+    std::optional<std::uint32_t> doorAnsweredAt;
+    ecu->answerArrived = [&](const Bytes& request, bool positive) {
+      if (request == doorRequest && positive && !doorAnsweredAt) doorAnsweredAt = clock.TickCount();
+    };
+    RunUntil([&] { return blockAt.has_value(); }, 6000, 1);
+    ASSERT_TRUE(blockAt.has_value()) << ecu->Story();
+    clock.AdvanceMs(1000);
+    Press(DoorItem);
+    WaitForWrite(doorRequest, 1);
+    if (HasFatalFailure()) return;
+    const std::size_t doorHeard = ecu->heard.size() - 1;
+    RunUntil([] { return false; }, 12000, 10);
+    ASSERT_GT(ecu->heard.size(), doorHeard + 1) << ecu->Story();
+    ASSERT_EQ(ecu->heard[doorHeard + 1], routinePoll) << "the routine poll next" << ecu->Story();
+    const std::vector<std::uint32_t>& polls = writtenAt[routinePoll];
+    const auto poll = std::find_if(polls.begin(), polls.end(), [&](std::uint32_t at) {
+      return at > writtenAt[doorRequest].front();
+    });
+    ASSERT_NE(poll, polls.end()) << ecu->Story();
+    const std::uint32_t pollAt = *poll;
+    ASSERT_TRUE(doorAnsweredAt.has_value()) << ecu->Story();
+    ASSERT_GT(*doorAnsweredAt, pollAt) << ecu->Story();
+    ASSERT_LT(*doorAnsweredAt - pollAt, 3000u) << "in the routine poll's flight" << ecu->Story();
+    EXPECT_EQ(Writes(doorRequest), 1u) << ecu->Story();
+    EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{doorOpen, doorLate})) << ecu->Story();
+    ecu->answerArrived = nullptr;
+    Finish();
+  }
+}
+
+// On the K-line, the list's first row read from the routine's answer: the driver's door (D),
+// written in the repeat slot of a block poll 21 35 answered 6.5 s late, is met by silence and told
+// that its outcome is open; the routine poll (R) goes next and is met by silence too, and the rear
+// door (B), clicked 0.6 s into R's flight, is written in R's repeat slot. In B's flight, 0.3 or
+// 1.5 s in, comes D's positive: alike for D's owed write and for R's, which is later. The order
+// gives it to the earlier, D's, told carried out late; R's answer follows it, and then B's own in
+// its time, or none (B dropped). B is told nothing where its answer came, and otherwise never told
+// that it was carried out.
+TEST_F(AnsweredInTheOrderAsked, APositiveAlikeForADoorAndALaterPollGoesToTheDoorInACommandsTurn) {
+  const Bytes blockPoll = {0x21, 0x35};
+  for (const std::uint32_t intoBMs : {300u, 1500u}) {
+    for (const bool bDropped : {false, true}) {
+      SCOPED_TRACE("the driver's door's positive " + std::to_string(intoBMs) +
+                   " ms into the rear door's flight" + (bDropped ? ", the rear door dropped" : ""));
+      StartWithTheRoutineFirst(AdapterKind::KLine);
+      if (HasFatalFailure()) return;
+      std::optional<std::uint32_t> blockAt;
+      atWrite[blockPoll] = [&](std::size_t) {
+        if (!blockAt) {
+          blockAt = clock.TickCount();
+          ecu->answerDelays[blockPoll] = 6500;
+        } else {
+          ecu->answerDelays.erase(blockPoll);
+        }
+      };
+      // D at 3.2 s after 21 35, R at 6.4 s, B at 9.6 s: D's positive `intoBMs` into B's flight.
+      atWrite[doorRequest] = [this, intoBMs](std::size_t) {
+        ecu->answerDelays[doorRequest] = 6400 + intoBMs;
+      };
+      atWrite[rearRequest] = [this, bDropped](std::size_t) {
+        if (bDropped) {
+          ecu->commandAnswersToLose = 1;
+        } else {
+          ecu->answerDelays[rearRequest] = 2000;
+        }
+      };
+      std::optional<std::uint32_t> doorAnsweredAt;
+      ecu->answerArrived = [&](const Bytes& request, bool positive) {
+        if (request == doorRequest && positive && !doorAnsweredAt) {
+          doorAnsweredAt = clock.TickCount();
+        }
+      };
+      RunUntil([&] { return blockAt.has_value(); }, 6000, 1);
+      ASSERT_TRUE(blockAt.has_value()) << ecu->Story();
+      clock.AdvanceMs(1000);
+      Press(DoorItem);
+      WaitForWrite(doorRequest, 1);
+      if (HasFatalFailure()) return;
+      const std::size_t doorHeard = ecu->heard.size() - 1;
+      RunUntil([&] { return ecu->heard.size() > doorHeard + 1; }, 4000, 1);
+      ASSERT_GT(ecu->heard.size(), doorHeard + 1) << ecu->Story();
+      ASSERT_EQ(ecu->heard[doorHeard + 1], routinePoll) << "the routine poll next" << ecu->Story();
+      clock.AdvanceMs(600);
+      Press(RearItem);
+      WaitForWrite(rearRequest, 1);
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(ecu->heard[doorHeard + 2], rearRequest) << "in R's repeat slot" << ecu->Story();
+      const std::uint32_t rearAt = writtenAt[rearRequest].front();
+      RunUntil([] { return false; }, 15000, 10);
+      ASSERT_TRUE(doorAnsweredAt.has_value()) << ecu->Story();
+      ASSERT_GT(*doorAnsweredAt, rearAt) << ecu->Story();
+      ASSERT_LT(*doorAnsweredAt - rearAt, 3000u) << "in the rear door's flight" << ecu->Story();
+      EXPECT_EQ(Writes(doorRequest), 1u) << ecu->Story();
+      EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{doorOpen, doorLate})) << ecu->Story();
+      const std::vector<std::string> toldB = ToldOf(RearItem);
+      if (bDropped) {
+        EXPECT_FALSE(toldB.empty()) << "the dropped rear door told nothing" << ecu->Story();
+        EXPECT_EQ(std::count(toldB.begin(), toldB.end(), Late(RearItem)), 0) << ecu->Story();
+      } else {
+        EXPECT_EQ(toldB, std::vector<std::string>{}) << ecu->Story();
+        EXPECT_EQ(Writes(rearRequest), 1u) << ecu->Story();
+      }
+      ecu->answerArrived = nullptr;
+      Finish();
+    }
+  }
+}
+
+// The driver's door (A), then the rear door (B), clicked 0-3.4 s after A's first write, every
+// 400 ms, then the passengers' doors (C), clicked 1.5 s after B's write: B takes A's repeat slot,
+// the send wait after A's answer or a slot of the polls, and C one of B's. The ECU answers in the
+// order asked: A in its time (2.8 s after its write) or slower than the answer time-out (4 s), B
+// and C slower too (3.3 and 3.6 s), with none dropped, or A's or B's first write dropped. What each
+// door is told is held against what the ECU sent. A door whose positive reached the tester while
+// no write alike before it was still owed (unanswered, and not passed by a poll answered in its
+// place) ends told carried out late, or told nothing: never in words that leave its outcome open.
+// "ЭБУ не ответил на команду" is said of a door only where no write before its own was owed at its
+// answer time-out. A door whose positive never came is never told carried out, late or by saying
+// nothing.
+TEST_F(AnsweredInTheOrderAsked, EachWordSaysWhatTheEcuSentForThreeDoorsAtEveryPhase) {
+  enum class Drop { None, AsFirst, BsFirst };
+  // A write the ECU heard since the case began, and when its answer reached the tester.
+  struct Heard {
+    Bytes request;
+    std::uint32_t atMs = 0;
+    std::optional<std::uint32_t> answeredAtMs;
+    bool positive = false;
+  };
+  const std::vector<std::pair<std::string, Bytes>> doors = {
+      {DoorItem, doorRequest}, {RearItem, rearRequest}, {passengersItem, passengers}};
+  const auto run = [&](AdapterKind adapter, Drop drop, std::uint32_t aMs, std::uint32_t clickMs) {
+    SCOPED_TRACE(std::string(AdapterName(adapter)) + ", A answered " + std::to_string(aMs) +
+                 " ms after its write, B clicked " + std::to_string(clickMs) +
+                 " ms after A's write" +
+                 (drop == Drop::AsFirst   ? ", A's first write dropped"
+                  : drop == Drop::BsFirst ? ", B's first write dropped"
+                                          : ""));
+    Start(adapter);
+    if (HasFatalFailure()) return;
+    std::vector<Heard> writes;
+    const std::size_t heardBefore = ecu->heard.size();
+    ecu->requestHeard = [&, counted = ecu->requestHeard](const Bytes& data) {
+      writes.push_back({data, clock.TickCount(), std::nullopt, false});
+      counted(data);
+    };
+    ecu->answerArrived = [&](const Bytes&, bool positive) {
+      const std::optional<std::size_t> index = ecu->ArrivedIndex();
+      if (!index || *index < heardBefore || *index - heardBefore >= writes.size()) return;
+      Heard& write = writes[*index - heardBefore];
+      if (!write.answeredAtMs) {
+        write.answeredAtMs = clock.TickCount();
+        write.positive = positive;
+      }
+    };
+    atWrite[doorRequest] = [this, drop, aMs](std::size_t write) {
+      if (drop == Drop::AsFirst && write == 1) ecu->commandAnswersToLose = 1;
+      ecu->answerDelays[doorRequest] = aMs;
+    };
+    atWrite[rearRequest] = [this, drop](std::size_t write) {
+      if (drop == Drop::BsFirst && write == 1) ecu->commandAnswersToLose = 1;
+      ecu->answerDelays[rearRequest] = 3300;
+    };
+    atWrite[passengers] = [this](std::size_t) { ecu->answerDelays[passengers] = 3600; };
+    Press(DoorItem);
+    WaitForWrite(doorRequest, 1);
+    if (HasFatalFailure()) return;
+    clock.AdvanceMs(clickMs);
+    Press(RearItem);
+    RunUntil([&] { return Writes(rearRequest) > 0; }, 6000, 1);
+    if (Writes(rearRequest) > 0) clock.AdvanceMs(1500);
+    Press(passengersItem);
+    // (Past the 35.5 s in which a late answer could still come, and anything held for it.)
+    RunUntil([] { return false; }, 40000, 10);
+
+    // Whether the write at `j` was passed by `atMs`: a write after it and before `k`, of a request
+    // whose answer reads unlike the doors', had its answer in its place (within its time, before
+    // the next write) by then, so the ECU was done with the one at `j`.
+    const auto passed = [&](std::size_t j, std::size_t k, std::uint32_t atMs) {
+      for (std::size_t i = j + 1; i < k; ++i) {
+        const Heard& write = writes[i];
+        if (Routine10(write.request) || !write.answeredAtMs || *write.answeredAtMs > atMs) continue;
+        const std::uint32_t next = i + 1 < writes.size() ? writes[i + 1].atMs : atMs + 1;
+        if (*write.answeredAtMs < std::min(write.atMs + 3000, next)) return true;
+      }
+      return false;
+    };
+    // Whether a write before the one at `k` (only those alike with it, of another request, or any)
+    // was still owed at `atMs`: heard within the 35.5 s its answer can take, unanswered, and not
+    // passed.
+    const auto owedBefore = [&](std::size_t k, std::uint32_t atMs, bool alikeOnly) {
+      for (std::size_t j = 0; j < k; ++j) {
+        const Heard& write = writes[j];
+        if (alikeOnly && (!Routine10(write.request) || write.request == writes[k].request)) {
+          continue;
+        }
+        if (atMs - write.atMs > 35500) continue;
+        if (write.answeredAtMs && *write.answeredAtMs <= atMs) continue;
+        if (!passed(j, k, atMs)) return true;
+      }
+      return false;
+    };
+    for (const auto& [item, request] : doors) {
+      if (Writes(request) == 0) continue;  // (not written: told why, whatever the ECU did)
+      const std::vector<std::string> told = ToldOf(item);
+      // The door's write whose positive reached the tester first, if any did.
+      std::optional<std::size_t> carried;
+      for (std::size_t k = 0; k < writes.size(); ++k) {
+        if (writes[k].request == request && writes[k].positive &&
+            (!carried || *writes[k].answeredAtMs < *writes[*carried].answeredAtMs)) {
+          carried = k;
+        }
+      }
+      if (carried) {
+        if (!owedBefore(*carried, *writes[*carried].answeredAtMs, true)) {
+          EXPECT_TRUE(told.empty() || told.back() == Late(item))
+              << item << ": " << (told.empty() ? "" : told.back()) << ecu->Story();
+        }
+      } else {
+        EXPECT_FALSE(told.empty()) << item << ": never carried out, told nothing" << ecu->Story();
+        EXPECT_EQ(std::count(told.begin(), told.end(), Late(item)), 0) << item << ecu->Story();
+      }
+      if (std::count(told.begin(), told.end(), Unanswered(item)) > 0) {
+        const std::size_t first = static_cast<std::size_t>(
+            std::find_if(writes.begin(), writes.end(),
+                         [&](const Heard& write) { return write.request == request; }) -
+            writes.begin());
+        EXPECT_FALSE(owedBefore(first, writes[first].atMs + 3000, false))
+            << item << ": told unanswered while an earlier write was owed" << ecu->Story();
+      }
+    }
+    EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << ecu->Story();
+    ecu->answerArrived = nullptr;
+    Finish();
+  };
+  for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
+    for (const Drop drop : {Drop::None, Drop::AsFirst, Drop::BsFirst}) {
+      for (const std::uint32_t aMs : {2800u, 4000u}) {
+        for (std::uint32_t clickMs = 0; clickMs <= 3400; clickMs += 400) {
+          run(adapter, drop, aMs, clickMs);
+          if (HasFatalFailure()) return;
+        }
       }
     }
   }
