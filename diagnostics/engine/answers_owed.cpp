@@ -158,6 +158,8 @@ void AnswersOwed::Settle(const std::optional<SettledWrite>& settled) {
   Request& request = requests_[settled->request];
   if (settled->write >= request.owed.size()) return;
   answerSettled_ = true;
+  if (answered_.size() == MostAnsweredRemembered) answered_.erase(answered_.begin());
+  answered_.push_back(request.owed[settled->write].order);
   request.owed.erase(request.owed.begin() + static_cast<std::ptrdiff_t>(settled->write));
 }
 

@@ -44,6 +44,7 @@ class AnswersOwed {
   // A new link: nothing written yet.
   void Clear() {
     requests_.clear();
+    answered_.clear();
     answerSettled_ = false;
   }
   // A message of the ECU has come: it settles at most one write, whichever path pairs it (the
@@ -90,6 +91,11 @@ class AnswersOwed {
   // Whether a command's write not passed is still owed: a poll's answer is then no longer its own
   // at once, since the order may give it to that write.
   bool CommandOwed() const;
+  // Whether the write placed there in the order asked was settled by a message of the ECU, rather
+  // than left owed nothing by the order of the line or by time (of the last writes settled).
+  bool AnsweredByAMessage(std::uint64_t order) const {
+    return std::ranges::find(answered_, order) != answered_.end();
+  }
 
   // How many different requests are remembered, and how many unsettled writes of each: a session
   // asks a few dozen requests at the most, and the one written least recently goes first; a
@@ -145,6 +151,9 @@ class AnswersOwed {
   std::uint64_t writes_ = 0;
   // The message heard last has settled a write.
   bool answerSettled_ = false;
+  // The places of the writes that messages settled, the last ones.
+  std::vector<std::uint64_t> answered_;
+  static constexpr std::size_t MostAnsweredRemembered = 256;
   // Scratch space for the views of the writes owed (Owner).
   mutable std::vector<OwedWrite> writeViews_;
   mutable std::vector<OwedRequest> requestViews_;

@@ -32,6 +32,7 @@ void NoteClosed(PressedCommand& pressed, ExchangeClose how) {
 PressedCommand& PressLife::Take(PressedCommand command, bool heldByWait) {
   command.written = false;
   command.writes = 0;
+  command.firstWriteOrder = 0;
   command.answered = false;
   command.unansweredWrites = 0;
   command.refusal.reset();
@@ -82,6 +83,7 @@ void PressLife::Written(const SpelledRequest& request, std::uint64_t writeMark) 
   // A replaced press's exchange is over once another request goes out in its place.
   SettleReplacedUnanswered();
   if (PressedCommand* pressed = Pending(); pressed && IsWriteOf(*pressed, request)) {
+    if (!pressed->written) pressed->firstWriteOrder = owed_.WritesSoFar();
     pressed->written = true;
     ++pressed->writes;
     pressed->lastWriteMark = writeMark;
@@ -375,48 +377,65 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
 
 void PressLife::HoldForTheOrder(const ReceivedAnswer& answer, const SettledWrite& earlier,
                                 std::optional<std::uint64_t> markedClick) {
-  const OwedRequest& request = owed_.Views()[earlier.request];
+  const std::span<const OwedRequest> owed = owed_.Views();
+  const OwedRequest& request = owed[earlier.request];
+  const std::uint64_t order = request.owed[earlier.write].order;
+  const std::span<const OpenPress> presses = Offered(nullptr);
+  const std::optional<std::size_t> press = PressOfTheWrite(presses, request.bytes, order);
   if (held_.size() == MostWatched) held_.erase(held_.begin());
-  held_.push_back({.answer = answer,
-                   .earlier = std::vector<std::uint8_t>(request.bytes.begin(), request.bytes.end()),
-                   .earlierOrder = request.owed[earlier.write].order,
-                   .upTo = owed_.WritesSoFar(),
-                   .markedClick = markedClick});
+  held_.push_back(
+      {.answer = answer,
+       .earlier = std::vector<std::uint8_t>(request.bytes.begin(), request.bytes.end()),
+       .earlierOrder = order,
+       .later = LaterWritesThatMayOwn(
+           owed, answer, naming_, order, owed_.WritesSoFar(), request.bytes,
+           press ? NextPressOfTheSameKey(presses, request.bytes, presses[*press].firstOrder)
+                 : UINT64_MAX),
+       .markedClick = markedClick});
   // The search gives it to that write: a later message can no longer be its answer.
   owed_.SettleChosen(earlier);
 }
 
 void PressLife::TellHeldWhereTheOrderShows() {
+  // How a later write that could own a held positive stands: its answer may still come, it has
+  // had one (a message settled it, or the adapter closed its exchange), or it left the owed
+  // without one (its time over, or the order of the line), so that nothing tells whose the
+  // positive was.
+  enum class Later { Owing, Answered, Unknown };
+  const std::span<const OwedRequest> owed = owed_.Views();
+  const auto stands = [&](std::uint64_t order) {
+    for (const OwedRequest& request : owed) {
+      for (const OwedWrite& write : request.owed) {
+        if (write.order == order) return MayTakeALateAnswer(write) ? Later::Owing : Later::Answered;
+      }
+    }
+    return owed_.AnsweredByAMessage(order) ? Later::Answered : Later::Unknown;
+  };
   for (std::size_t k = 0; k < held_.size();) {
-    if (LaterWriteMayOwn(owed_.Views(), held_[k].answer, naming_, held_[k].earlierOrder,
-                         held_[k].upTo, held_[k].earlier)) {
+    bool owing = false;
+    bool unknown = false;
+    for (const std::uint64_t order : held_[k].later) {
+      const Later later = stands(order);
+      owing = owing || later == Later::Owing;
+      unknown = unknown || later == Later::Unknown;
+    }
+    if (owing && !unknown) {
       ++k;
       continue;
     }
-    const HeldForTheOrder held = std::move(held_[k]);
+    const HeldForTheOrder told = std::move(held_[k]);
     held_.erase(held_.begin() + static_cast<std::ptrdiff_t>(k));
-    // Every later write it could have answered has had its own answer or can no longer have one
-    // (passed, or past its time): it was the earlier write's. That write was settled when it was
-    // held; telling it settles nothing more.
+    if (unknown) continue;
+    // Every later write it could have answered has had its own answer: it was the earlier
+    // write's, settled when it was held; telling it settles nothing more.
     owed_.AnswerSettledAlready();
-    const auto earlier = [&](const PressedCommand& pressed) {
-      return pressed.request.bytes == held.earlier;
-    };
-    PressedCommand* pressed = Pending();
-    if (const auto told = std::ranges::find_if(watched_, earlier); told != watched_.end()) {
-      TellWatchedOutcome(static_cast<std::size_t>(told - watched_.begin()), held.answer);
-    } else if (replaced_ && earlier(*replaced_)) {
-      SettleReplaced(&held.answer);
-    } else if (pressed != nullptr && pressed->written && earlier(*pressed)) {
-      pressed->answered = true;
-      End(NotWrittenNoAnswer);
-    } else if (const auto toldNot = std::ranges::find_if(toldNotCarriedOut_, earlier);
-               toldNot != toldNotCarriedOut_.end()) {
-      TellCarriedOutLate(static_cast<std::size_t>(toldNot - toldNotCarriedOut_.begin()));
+    if (const std::optional<std::size_t> press =
+            PressOfTheWrite(Offered(nullptr), told.earlier, told.earlierOrder)) {
+      Named(*press, told.answer);
     }
     // The command it marked keeps its own outcome: its own message, or what comes after it.
-    if (pressed = Pending(); pressed != nullptr && held.markedClick &&
-                             pressed->click == *held.markedClick) {
+    if (PressedCommand* pressed = Pending();
+        pressed != nullptr && told.markedClick && pressed->click == *told.markedClick) {
       pressed->answerAmbiguous = false;
     }
   }
@@ -445,6 +464,7 @@ std::span<const OpenPress> PressLife::Offered(const SpelledRequest* inFlight) co
         {.request = pressed.request.bytes,
          .standing = standing,
          .writes = static_cast<std::size_t>(std::max(pressed.writes, 0)),
+         .firstOrder = pressed.firstWriteOrder,
          .writeInFlight = inFlight != nullptr && IsWriteOf(pressed, *inFlight),
          // (Every write of a press goes out within its life from the click.)
          .pastItsTime = clock_.TickCount() - pressed.pressedAtMs >

@@ -281,13 +281,13 @@ class PressLife {
   mutable std::vector<OpenPress> offered_;
   // A positive held for the order (MessageTells::held): the earlier write the search gave it to is
   // settled by it; that write's press is told carried out late once every later write that could
-  // own it (up to the writes made when it came) has had its own answer or can no longer have one
-  // (TellHeldWhereTheOrderShows).
+  // own it has had its own answer, and it names nobody once one of them leaves the owed without
+  // one (TellHeldWhereTheOrderShows).
   struct HeldForTheOrder {
     ReceivedAnswer answer;
     std::vector<std::uint8_t> earlier;  // the earlier write's request
     std::uint64_t earlierOrder = 0;     // the place of the write it settled in the order asked
-    std::uint64_t upTo = 0;             // the place of the last write made when it came
+    std::vector<std::uint64_t> later;   // the places of the later writes that could own it
     // The click of the pending press marked by it alone (nothing: none was).
     std::optional<std::uint64_t> markedClick;
   };

@@ -37,6 +37,9 @@ struct PressedCommand {
   // How often it has been written: a write of it after the first is a repeat, and an earlier
   // write may still have its answer to come.
   int writes = 0;
+  // The place of its first write in the order asked (AnswersOwed::WritesSoFar): the writes of its
+  // request from there on are its own, those before an earlier press's.
+  std::uint64_t firstWriteOrder = 0;
   bool answered = false;
   int unansweredWrites = 0;
   std::optional<std::uint8_t> refusal;

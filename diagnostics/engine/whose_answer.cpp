@@ -70,6 +70,16 @@ bool AWriteMayOwn(const OwedRequest& request, const ReceivedAnswer& answer, Rout
          });
 }
 
+// Whether a write of the press placed in (`after`, `upTo`] could own the message as well.
+bool APressesWriteMayOwn(std::span<const OwedRequest> requests, const OpenPress& pressed,
+                         const ReceivedAnswer& answer, RoutineNaming naming, std::uint64_t after,
+                         std::uint64_t upTo) {
+  const std::optional<std::size_t> its = Find(requests, pressed.request);
+  return its && AWriteMayOwn(requests[*its], answer, naming,
+                             std::max(after, pressed.firstOrder == 0 ? 0 : pressed.firstOrder - 1),
+                             upTo);
+}
+
 // The exception: where no write still in the order can answer the message, the one request whose
 // late answer may still come that it can answer (two alike: none).
 std::optional<std::size_t> LoneRequestOwed(std::span<const OwedRequest> requests,
@@ -146,13 +156,50 @@ std::optional<SettledWrite> EarliestInTheOrder(std::span<const OwedRequest> requ
   return earliest;
 }
 
-bool LaterWriteMayOwn(std::span<const OwedRequest> requests, const ReceivedAnswer& answer,
-                      RoutineNaming naming, std::uint64_t after, std::uint64_t upTo,
-                      std::span<const std::uint8_t> except) {
-  return std::ranges::any_of(requests, [&](const OwedRequest& request) {
-    return !SameRequest(request.bytes, except) &&
-           AWriteMayOwn(request, answer, naming, after, upTo);
-  });
+std::vector<std::uint64_t> LaterWritesThatMayOwn(std::span<const OwedRequest> requests,
+                                                 const ReceivedAnswer& answer,
+                                                 RoutineNaming naming, std::uint64_t after,
+                                                 std::uint64_t upTo,
+                                                 std::span<const std::uint8_t> except,
+                                                 std::uint64_t exceptBefore) {
+  std::vector<std::uint64_t> later;
+  for (const OwedRequest& request : requests) {
+    const bool itsOwn = SameRequest(request.bytes, except);
+    if ((itsOwn && exceptBefore == UINT64_MAX) || !CanAnswer(request.bytes, answer, naming)) {
+      continue;
+    }
+    const std::uint64_t from = itsOwn ? std::max(after, exceptBefore - 1) : after;
+    for (const OwedWrite& write : request.owed) {
+      if (MayTakeALateAnswer(write) && write.order > from && write.order <= upTo) {
+        later.push_back(write.order);
+      }
+    }
+  }
+  return later;
+}
+
+std::optional<std::size_t> PressOfTheWrite(std::span<const OpenPress> presses,
+                                           std::span<const std::uint8_t> request,
+                                           std::uint64_t order) {
+  std::optional<std::size_t> owner;
+  for (std::size_t k = 0; k < presses.size(); ++k) {
+    const OpenPress& pressed = presses[k];
+    if (!SameRequest(pressed.request, request) || pressed.firstOrder > order) continue;
+    if (!owner || pressed.firstOrder > presses[*owner].firstOrder) owner = k;
+  }
+  return owner;
+}
+
+std::uint64_t NextPressOfTheSameKey(std::span<const OpenPress> presses,
+                                    std::span<const std::uint8_t> request,
+                                    std::uint64_t firstOrder) {
+  std::uint64_t next = UINT64_MAX;
+  for (const OpenPress& pressed : presses) {
+    if (SameRequest(pressed.request, request) && pressed.firstOrder > firstOrder) {
+      next = std::min(next, pressed.firstOrder);
+    }
+  }
+  return next;
 }
 
 std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
@@ -294,29 +341,33 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
   if (const std::optional<std::uint64_t> inFlights = LastOwedWrite(owed, notTheInFlights)) {
     upTo = *inFlights - 1;
   }
-  // A positive a later write could own as well: the pending or replaced presses of those writes
-  // are never written again for it, and the owner's press, if any, is named only once none can.
-  const bool later = !negative && LaterWriteMayOwn(owed, answer, naming, at, upTo, owner.bytes);
-  tells.held = later && std::ranges::any_of(presses, [&](const OpenPress& pressed) {
-                 return SameRequest(pressed.request, owner.bytes);
-               });
+  // (A poll's write of the same bytes as a command is no press's.)
+  const std::optional<std::size_t> ownerPress =
+      owner.owed[tells.settles->write].command ? PressOfTheWrite(presses, owner.bytes, at)
+                                               : std::nullopt;
+  // A positive a later write could own as well (a later press's of the same key too): the pending
+  // or replaced presses of those writes are never written again for it, and the owner's press, if
+  // any, is named only once none can.
+  const bool later =
+      !negative &&
+      !LaterWritesThatMayOwn(owed, answer, naming, at, upTo, owner.bytes,
+                             ownerPress ? NextPressOfTheSameKey(presses, owner.bytes,
+                                                                presses[*ownerPress].firstOrder)
+                                        : UINT64_MAX)
+           .empty();
+  tells.held = later && ownerPress.has_value();
   for (std::size_t k = 0; k < presses.size(); ++k) {
     const OpenPress& pressed = presses[k];
-    if (!SameRequest(pressed.request, owner.bytes)) {
-      const std::optional<std::size_t> its = Find(owed, pressed.request);
-      if (later && Open(pressed) && its && AWriteMayOwn(owed[*its], answer, naming, at, upTo)) {
-        tells.mayBeOwn.push_back(k);
-      }
-      continue;
-    }
-    if (tells.named || (tells.held && !Open(pressed))) continue;
-    if (tells.held) {
+    if (!Open(pressed)) continue;
+    if (k == ownerPress ? tells.held
+                        : later && APressesWriteMayOwn(owed, pressed, answer, naming, at, upTo)) {
       tells.mayBeOwn.push_back(k);
-      continue;
     }
-    // A refusal tells nothing new of a command told refused or unanswered.
-    if (pressed.standing == PressStanding::ToldNotCarriedOut && negative) continue;
-    tells.named = k;
+  }
+  // A refusal tells nothing new of a command told refused or unanswered.
+  if (ownerPress && !tells.held &&
+      !(presses[*ownerPress].standing == PressStanding::ToldNotCarriedOut && negative)) {
+    tells.named = ownerPress;
   }
   return tells;
 }
@@ -340,8 +391,20 @@ bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const O
   }
   if (const std::optional<SettledWrite> earliest = EarliestInTheOrder(written, answer, naming)) {
     const OwedRequest& owner = written[earliest->request];
-    if (SameRequest(owner.bytes, inFlight)) return false;
-    if (commandInFlight || owner.owed[earliest->write].command) return true;
+    const OwedWrite& write = owner.owed[earliest->write];
+    // The command in flight's own writes are those of its press: an earlier press of the same key
+    // whose outcome may still come is another command.
+    std::uint64_t inFlightsFirst = 0;
+    for (const OpenPress& pressed : presses) {
+      if (pressed.writeInFlight) inFlightsFirst = std::max(inFlightsFirst, pressed.firstOrder);
+    }
+    const std::optional<std::size_t> press =
+        write.command ? PressOfTheWrite(presses, owner.bytes, write.order) : std::nullopt;
+    if (SameRequest(owner.bytes, inFlight) &&
+        (!press || presses[*press].firstOrder >= inFlightsFirst)) {
+      return false;
+    }
+    if (commandInFlight || write.command) return true;
   }
   // No write still in the order but the one in flight's can have it.
   if (RefusalOf(answer) || CarriesBack(inFlight, answer, naming)) return false;

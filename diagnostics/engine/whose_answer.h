@@ -31,9 +31,10 @@ namespace kovir {
 // (and so written again), whether a silence may be an earlier write's (and so not written
 // again). A positive that a later write still in the order could own as well (the earlier one
 // may have been dropped) is held: its command is named once every such later write has had its
-// own answer or can no longer have one (its time over). So with fewer positives than alike writes
-// the earliest writes take them in the order asked, and the rest end hedged, never told carried
-// out.
+// own answer, or its exchange closed without one; where a later write leaves the owed instead
+// (its time over, or passed and settled by the order of the line), no message says whose the
+// positive was, and it names nobody. So a command is told carried out
+// only by a positive the order gives it, and the rest end hedged, never told carried out.
 // The one exception: a message that no write still in the order can answer is the late answer
 // of the one request still owed that it can answer, a passed write's included
 // (MayTakeALateAnswer), since an ECU may run a command, a motor moving, slower than the polls it
@@ -106,13 +107,17 @@ std::optional<SettledWrite> EarliestInTheOrder(std::span<const OwedRequest> requ
                                                const ReceivedAnswer& answer, RoutineNaming naming,
                                                std::span<const std::uint8_t> notItsLast = {});
 
-// Whether a write of a request other than `except`, with its place in the order asked in
-// (`after`, `upTo`], could be the message's owner as well: the ECU may have dropped the earlier
-// write the search gave the message to. By the exception a passed write still can, until its
-// answer can no longer come.
-bool LaterWriteMayOwn(std::span<const OwedRequest> requests, const ReceivedAnswer& answer,
-                      RoutineNaming naming, std::uint64_t after, std::uint64_t upTo,
-                      std::span<const std::uint8_t> except = {});
+// The writes, with their places in the order asked in (`after`, `upTo`], that could be the
+// message's owner as well: the ECU may have dropped the earlier write the search gave the message
+// to. By the exception a passed write still can, until its answer can no longer come. `except`'s
+// writes before `exceptBefore` are the earlier write's press's own: they make nothing ambiguous.
+// Their places (none: no later write can own it).
+std::vector<std::uint64_t> LaterWritesThatMayOwn(std::span<const OwedRequest> requests,
+                                                 const ReceivedAnswer& answer,
+                                                 RoutineNaming naming, std::uint64_t after,
+                                                 std::uint64_t upTo,
+                                                 std::span<const std::uint8_t> except = {},
+                                                 std::uint64_t exceptBefore = UINT64_MAX);
 
 // How the message stands to the writes.
 enum class MessageStand {
@@ -163,11 +168,25 @@ struct OpenPress {
   std::span<const std::uint8_t> request;
   PressStanding standing = PressStanding::Pending;
   std::size_t writes = 0;
+  // The place of its first write in the order asked: its request's writes from there on are its
+  // own, those before an earlier press's of the same key (0: not known, every write its own).
+  std::uint64_t firstOrder = 0;
   bool writeInFlight = false;  // the request in flight is a write of it
   // Told refused or unanswered, every write of it past the time its answer can come: it makes no
   // answer ambiguous any more.
   bool pastItsTime = false;
 };
+
+// Among the presses, the one whose write of `request` is the write placed at `order` in the order
+// asked: the press of that request whose first write is the latest at or before it.
+std::optional<std::size_t> PressOfTheWrite(std::span<const OpenPress> presses,
+                                           std::span<const std::uint8_t> request,
+                                           std::uint64_t order);
+// The first write of the press of `request` after the one whose first write is at `firstOrder`
+// (UINT64_MAX: none).
+std::uint64_t NextPressOfTheSameKey(std::span<const OpenPress> presses,
+                                    std::span<const std::uint8_t> request,
+                                    std::uint64_t firstOrder);
 
 // A message of the ECU that the request in flight did not take: read before the write's echo,
 // behind an answer taken, in a stale exchange, or in the write's own place (the search gave it to

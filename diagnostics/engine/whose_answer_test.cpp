@@ -585,8 +585,9 @@ TEST(WhoseAnswer, AnEarlierCommandsWriteIsAnsweredFirstWhereTheOrderShowsIt) {
   };
   for (const LaterCase& c : later) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(LaterWriteMayOwn(Seen(c.owed), ReceivedAnswer(c.message),
-                               RoutineNaming::CatalogueForms, 1, 2),
+    EXPECT_EQ(!LaterWritesThatMayOwn(Seen(c.owed), ReceivedAnswer(c.message),
+                                     RoutineNaming::CatalogueForms, 1, 2)
+                   .empty(),
               c.mayOwn);
   }
 

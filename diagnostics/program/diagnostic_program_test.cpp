@@ -7286,28 +7286,22 @@ TEST_F(AnsweredInTheOrderAsked, ACommandMetBySilenceBehindAnEarlierPressesRepeat
 // On the K-line (its line echoes every write): the driver's door, ignored by the ECU (its write
 // dropped), and "all doors", clicked into the door's flight and written in its repeat slot,
 // answered 3.25 s after its write (where its repeat would be in flight). "All doors" is met by
-// silence behind the door's owed write: not written again. Its one positive may be the door's (the
-// order gives it to the door's write) or its own (the door dropped): while the later write may
-// still have its own answer it names neither; once that can no longer come (35.5 s), the earlier
-// write takes it, as the order asked: the door is told carried out late, "all doors" stays hedged.
-// The tester cannot tell the two apart; a mechanic told "с опозданием" is still asked to look.
-TEST_F(AnsweredInTheOrderAsked, OnePositiveForTwoAlikeWritesIsTheEarliersOnceTheLaterCanHaveNone) {
+// silence behind the door's owed write: not written again. Its one positive may be the door's (the order gives it to the door's write) or
+// its own (the door dropped): it names neither, and the door is never told carried out.
+TEST_F(AnsweredInTheOrderAsked, OnePositiveForTwoCommandsWritesNamesNeither) {
   Start(AdapterKind::KLine);
   if (HasFatalFailure()) return;
   atWrite[doorRequest] = [this](std::size_t) { ecu->commandAnswersToLose = 1; };
   atWrite[allDoors] = [this](std::size_t) { ecu->answerDelays[allDoors] = 3250; };
   PressOneThenAnother(DoorItem, doorRequest, 1500, allDoorsItem, allDoors);
   if (HasFatalFailure()) return;
-  RunUntil([] { return false; }, 20000, 10);
-  EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{Unanswered(DoorItem)}) << ecu->Story();
   // (Past the 35.5 s in which an answer of "all doors" could still come.)
-  RunUntil([] { return false; }, 20000, 10);
+  RunUntil([] { return false; }, 40000, 10);
   EXPECT_EQ(Writes(allDoors), 1u) << "the doors closed twice" << ecu->Story();
   EXPECT_EQ(Writes(doorRequest), 1u) << ecu->Story();
   EXPECT_EQ(ToldOf(allDoorsItem), std::vector<std::string>{SilentOpen(allDoorsItem)})
       << ecu->Story();
-  EXPECT_EQ(ToldOf(DoorItem), (std::vector<std::string>{Unanswered(DoorItem), Late(DoorItem)}))
-      << ecu->Story();
+  EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{Unanswered(DoorItem)}) << ecu->Story();
   Finish();
 }
 
@@ -7605,9 +7599,10 @@ TEST_F(AnsweredInTheOrderAsked, APollsSlowRefusalInTheDoorsFlightLeavesTheDoorIt
 // The ECU, slower than the answer time-out, answers in the order asked: A's positive 4 s after its
 // write, in B's flight, B's 4 s after its own, in C's flight; C it ignores (never answers it), or
 // answers 3.5 s after its write, past C's time-out. Each positive goes to the earliest write still
-// owed that it can answer, so A and B end told carried out late, whatever they were told first. C,
-// ignored, is left told only that the ECU may have carried it out (never nothing, never late);
-// answered, it is told carried out late too. No door is written twice.
+// owed that it can answer: A's is named once B's own has come, so A ends told carried out late.
+// With C answered, B's is named once C's has come, and all three end told late; with C ignored,
+// B's positive may as well be C's (B dropped), so B and C are left told only that the ECU may have
+// carried them out (never nothing, never late). No door is written twice.
 TEST_F(AnsweredInTheOrderAsked, ThreeDoorsEachInTheRepeatSlotOfTheOneBeforeAreToldWhatTheEcuDid) {
   for (const AdapterKind adapter : {AdapterKind::KLine, AdapterKind::Pln}) {
     for (const bool cIgnored : {true, false}) {
@@ -7642,6 +7637,14 @@ TEST_F(AnsweredInTheOrderAsked, ThreeDoorsEachInTheRepeatSlotOfTheOneBeforeAreTo
       }
       for (const std::string& item : {std::string(DoorItem), std::string(RearItem)}) {
         const std::vector<std::string> told = ToldOf(item);
+        // With C ignored, B's positive is B's or C's (B dropped): the tester cannot tell, so B is
+        // left hedged, never told carried out for a positive that may have been another's.
+        if (cIgnored && item == RearItem) {
+          EXPECT_TRUE(!told.empty() && told.back() == Maybe(item))
+              << item << ": " << (told.empty() ? "told nothing" : told.back()) << ecu->Story();
+          EXPECT_EQ(std::count(told.begin(), told.end(), Late(item)), 0) << item << ecu->Story();
+          continue;
+        }
         EXPECT_TRUE(!told.empty() && told.back() == Late(item))
             << item << ": " << (told.empty() ? "told nothing" : told.back()) << ecu->Story();
         EXPECT_EQ(std::count(told.begin(), told.end(), Late(item)), 1) << item << ecu->Story();
