@@ -13,7 +13,9 @@ namespace kovir {
 namespace {
 
 bool Positive(const PressedCommand& pressed, const ReceivedAnswer& answer) {
-  return IsPositiveAnswerOf(pressed.request.bytes, answer);
+  // (A positive answer of its service: its service + 0x40.)
+  return !pressed.request.bytes.empty() &&
+         answer.bytes[0] == static_cast<std::uint8_t>(pressed.request.bytes[0] + 0x40);
 }
 
 bool IsResponsePending(const ReceivedAnswer* answer) {
@@ -381,16 +383,14 @@ void PressLife::HoldForTheOrder(const ReceivedAnswer& answer, const SettledWrite
   const OwedRequest& request = owed[earlier.request];
   const std::uint64_t order = request.owed[earlier.write].order;
   const std::span<const OpenPress> presses = Offered(nullptr);
-  const std::optional<std::size_t> press = PressOfTheWrite(presses, request.bytes, order);
   if (held_.size() == MostWatched) held_.erase(held_.begin());
   held_.push_back(
       {.answer = answer,
        .earlier = std::vector<std::uint8_t>(request.bytes.begin(), request.bytes.end()),
        .earlierOrder = order,
-       .later = LaterWritesThatMayOwn(
-           owed, answer, naming_, order, owed_.WritesSoFar(), request.bytes,
-           press ? NextPressOfTheSameKey(presses, request.bytes, presses[*press].firstOrder)
-                 : UINT64_MAX),
+       .later = LaterWritesThatMayOwn(owed, answer, naming_, order, owed_.WritesSoFar(),
+                                      request.bytes,
+                                      PressOfTheWrite(presses, request.bytes, order).nextPressFrom),
        .markedClick = markedClick});
   // The search gives it to that write: a later message can no longer be its answer.
   owed_.SettleChosen(earlier);
@@ -430,7 +430,7 @@ void PressLife::TellHeldWhereTheOrderShows() {
     // write's, settled when it was held; telling it settles nothing more.
     owed_.AnswerSettledAlready();
     if (const std::optional<std::size_t> press =
-            PressOfTheWrite(Offered(nullptr), told.earlier, told.earlierOrder)) {
+            PressOfTheWrite(Offered(nullptr), told.earlier, told.earlierOrder).press) {
       Named(*press, told.answer);
     }
     // The command it marked keeps its own outcome: its own message, or what comes after it.

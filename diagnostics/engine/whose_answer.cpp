@@ -61,25 +61,6 @@ std::span<const OwedWrite> WritesItMayAnswer(const OwedRequest& request,
   return request.owed.first(request.owed.size() - 1);
 }
 
-// Whether a write of `request` placed in (`after`, `upTo`] could own the message as well.
-bool AWriteMayOwn(const OwedRequest& request, const ReceivedAnswer& answer, RoutineNaming naming,
-                  std::uint64_t after, std::uint64_t upTo) {
-  return CanAnswer(request.bytes, answer, naming) &&
-         std::ranges::any_of(request.owed, [&](const OwedWrite& write) {
-           return MayTakeALateAnswer(write) && write.order > after && write.order <= upTo;
-         });
-}
-
-// Whether a write of the press placed in (`after`, `upTo`] could own the message as well.
-bool APressesWriteMayOwn(std::span<const OwedRequest> requests, const OpenPress& pressed,
-                         const ReceivedAnswer& answer, RoutineNaming naming, std::uint64_t after,
-                         std::uint64_t upTo) {
-  const std::optional<std::size_t> its = Find(requests, pressed.request);
-  return its && AWriteMayOwn(requests[*its], answer, naming,
-                             std::max(after, pressed.firstOrder == 0 ? 0 : pressed.firstOrder - 1),
-                             upTo);
-}
-
 // The exception: where no write still in the order can answer the message, the one request whose
 // late answer may still come that it can answer (two alike: none).
 std::optional<std::size_t> LoneRequestOwed(std::span<const OwedRequest> requests,
@@ -117,10 +98,6 @@ std::optional<SettledWrite> TakenForTheRequestInFlight(std::span<const OwedReque
 }
 
 }  // namespace
-
-bool IsPositiveAnswerOf(std::span<const std::uint8_t> request, const ReceivedAnswer& answer) {
-  return !request.empty() && answer.bytes[0] == static_cast<std::uint8_t>(request[0] + 0x40);
-}
 
 std::optional<std::uint8_t> NegativeCodeOf(const ReceivedAnswer& answer) {
   if (answer.bytes[0] != 0x7F || answer.length < 3) return std::nullopt;
@@ -178,28 +155,19 @@ std::vector<std::uint64_t> LaterWritesThatMayOwn(std::span<const OwedRequest> re
   return later;
 }
 
-std::optional<std::size_t> PressOfTheWrite(std::span<const OpenPress> presses,
-                                           std::span<const std::uint8_t> request,
-                                           std::uint64_t order) {
-  std::optional<std::size_t> owner;
+PressOfAWrite PressOfTheWrite(std::span<const OpenPress> presses,
+                              std::span<const std::uint8_t> request, std::uint64_t order) {
+  PressOfAWrite found;
   for (std::size_t k = 0; k < presses.size(); ++k) {
     const OpenPress& pressed = presses[k];
-    if (!SameRequest(pressed.request, request) || pressed.firstOrder > order) continue;
-    if (!owner || pressed.firstOrder > presses[*owner].firstOrder) owner = k;
-  }
-  return owner;
-}
-
-std::uint64_t NextPressOfTheSameKey(std::span<const OpenPress> presses,
-                                    std::span<const std::uint8_t> request,
-                                    std::uint64_t firstOrder) {
-  std::uint64_t next = UINT64_MAX;
-  for (const OpenPress& pressed : presses) {
-    if (SameRequest(pressed.request, request) && pressed.firstOrder > firstOrder) {
-      next = std::min(next, pressed.firstOrder);
+    if (!SameRequest(pressed.request, request)) continue;
+    if (pressed.firstOrder > order) {
+      found.nextPressFrom = std::min(found.nextPressFrom, pressed.firstOrder);
+    } else if (!found.press || pressed.firstOrder > presses[*found.press].firstOrder) {
+      found.press = k;
     }
   }
-  return next;
+  return found;
 }
 
 std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
@@ -342,25 +310,26 @@ MessageTells WhatAMessageTells(std::span<const OpenPress> presses,
     upTo = *inFlights - 1;
   }
   // (A poll's write of the same bytes as a command is no press's.)
-  const std::optional<std::size_t> ownerPress =
-      owner.owed[tells.settles->write].command ? PressOfTheWrite(presses, owner.bytes, at)
-                                               : std::nullopt;
+  const PressOfAWrite ownersPress = owner.owed[tells.settles->write].command
+                                        ? PressOfTheWrite(presses, owner.bytes, at)
+                                        : PressOfAWrite{};
+  const std::optional<std::size_t> ownerPress = ownersPress.press;
   // A positive a later write could own as well (a later press's of the same key too): the pending
   // or replaced presses of those writes are never written again for it, and the owner's press, if
   // any, is named only once none can.
-  const bool later =
-      !negative &&
-      !LaterWritesThatMayOwn(owed, answer, naming, at, upTo, owner.bytes,
-                             ownerPress ? NextPressOfTheSameKey(presses, owner.bytes,
-                                                                presses[*ownerPress].firstOrder)
-                                        : UINT64_MAX)
-           .empty();
+  const bool later = !negative && !LaterWritesThatMayOwn(owed, answer, naming, at, upTo,
+                                                         owner.bytes, ownersPress.nextPressFrom)
+                                        .empty();
   tells.held = later && ownerPress.has_value();
   for (std::size_t k = 0; k < presses.size(); ++k) {
     const OpenPress& pressed = presses[k];
-    if (!Open(pressed)) continue;
-    if (k == ownerPress ? tells.held
-                        : later && APressesWriteMayOwn(owed, pressed, answer, naming, at, upTo)) {
+    const std::optional<std::size_t> its = Find(owed, pressed.request);
+    if (!Open(pressed) || (k != ownerPress && (!later || !its))) continue;
+    // (Its own writes are its request's from its first on.)
+    const std::uint64_t from = std::max(at, pressed.firstOrder > 0 ? pressed.firstOrder - 1 : 0);
+    if (k == ownerPress
+            ? tells.held
+            : !LaterWritesThatMayOwn(owed.subspan(*its, 1), answer, naming, from, upTo).empty()) {
       tells.mayBeOwn.push_back(k);
     }
   }
@@ -399,7 +368,7 @@ bool AnswersAnotherRequest(std::span<const OpenPress> presses, std::span<const O
       if (pressed.writeInFlight) inFlightsFirst = std::max(inFlightsFirst, pressed.firstOrder);
     }
     const std::optional<std::size_t> press =
-        write.command ? PressOfTheWrite(presses, owner.bytes, write.order) : std::nullopt;
+        write.command ? PressOfTheWrite(presses, owner.bytes, write.order).press : std::nullopt;
     if (SameRequest(owner.bytes, inFlight) &&
         (!press || presses[*press].firstOrder >= inFlightsFirst)) {
       return false;

@@ -39,8 +39,6 @@ namespace kovir {
 // of the one request still owed that it can answer, a passed write's included
 // (MayTakeALateAnswer), since an ECU may run a command, a motor moving, slower than the polls it
 // answers meanwhile, and only that command's own positive tells so; two owed alike get neither.
-// A session owes one answer for each write that no answer has settled, and one message settles
-// one write at the most, whichever path pairs it.
 
 // A write still owed an answer.
 struct OwedWrite {
@@ -73,8 +71,6 @@ struct SettledWrite {
   bool operator==(const SettledWrite&) const = default;
 };
 
-// Whether the answer is a positive answer of the request's service (its service + 0x40).
-bool IsPositiveAnswerOf(std::span<const std::uint8_t> request, const ReceivedAnswer& answer);
 // The ECU's negative answer (7F <service> <code>) with its reason code: a refusal, or its
 // "response pending" (nothing: no negative answer).
 std::optional<std::uint8_t> NegativeCodeOf(const ReceivedAnswer& answer);
@@ -177,16 +173,15 @@ struct OpenPress {
   bool pastItsTime = false;
 };
 
-// Among the presses, the one whose write of `request` is the write placed at `order` in the order
-// asked: the press of that request whose first write is the latest at or before it.
-std::optional<std::size_t> PressOfTheWrite(std::span<const OpenPress> presses,
-                                           std::span<const std::uint8_t> request,
-                                           std::uint64_t order);
-// The first write of the press of `request` after the one whose first write is at `firstOrder`
-// (UINT64_MAX: none).
-std::uint64_t NextPressOfTheSameKey(std::span<const OpenPress> presses,
-                                    std::span<const std::uint8_t> request,
-                                    std::uint64_t firstOrder);
+// Among the presses, the one whose write of `request` is placed at `order` in the order asked
+// (the press of that request whose first write is the latest at or before it), and the first
+// write of the next press of that key (UINT64_MAX: none): the writes between are its own.
+struct PressOfAWrite {
+  std::optional<std::size_t> press;
+  std::uint64_t nextPressFrom = UINT64_MAX;
+};
+PressOfAWrite PressOfTheWrite(std::span<const OpenPress> presses,
+                              std::span<const std::uint8_t> request, std::uint64_t order);
 
 // A message of the ECU that the request in flight did not take: read before the write's echo,
 // behind an answer taken, in a stale exchange, or in the write's own place (the search gave it to

@@ -255,6 +255,13 @@ OpenPress Press(const Bytes& request, PressStanding standing, std::size_t writes
 }
 OpenPress Press(Bytes&& request, PressStanding standing, std::size_t writes = 1,
                 bool writeInFlight = false) = delete;
+// The same, its first write at that place in the order asked.
+OpenPress PressFrom(std::uint64_t firstOrder, const Bytes& request, PressStanding standing,
+                    bool writeInFlight = false) {
+  OpenPress pressed = Press(request, standing, 1, writeInFlight);
+  pressed.firstOrder = firstOrder;
+  return pressed;
+}
 
 // What a message out of its place tells of the presses, case by case of the same family, on the
 // adapter where it comes: an earlier write's answer in a command's turn, the press it names, and
@@ -319,6 +326,13 @@ TEST(WhoseAnswer, AMessageOutOfItsPlaceNamesThePressItAnswersAloneAndNoOther) {
       {"K-line", "the door's write passed: the pending door's own, no hedge",
        {Press(Door, Pending)}, {{RoutinePoll, {Passed(Poll(1))}}, {Door, {Command(2)}}},
        UnitsState, {}, false, SettledWrite{1, 0}, 0, {}},
+      {"K-line", "the door pressed twice, both told: the press whose write the order gives it",
+       {PressFrom(1, Door, ToldNotCarriedOut), PressFrom(4, Door, ToldNotCarriedOut)},
+       {{Door, {Command(4)}}}, UnitsState, {}, false, SettledWrite{0, 0}, 1, {}},
+      {"K-line", "the door pressed twice, the earlier one's write first: held, the later may be",
+       {PressFrom(1, Door, ToldNotCarriedOut), PressFrom(4, Door, Pending)},
+       {{Door, {Command(1), Command(4)}}}, UnitsState, {}, false, SettledWrite{0, 0},
+       std::nullopt, {1}},
       {"ELM327", "a poll's exchange the chip closed: the pending door's own, no hedge",
        {Press(Door, Pending)}, {{RoutinePoll, {Closed(Poll(1))}}, {Door, {Command(2)}}},
        UnitsState, {}, false, SettledWrite{1, 0}, 0, {}},
@@ -417,6 +431,16 @@ TEST(WhoseAnswer, AnAnswerOfferedForTheRequestInFlightIsAnothersOnlyWhereThatOne
        {{Door, {Passed(Command(1))}}, {Signal, {Command(2)}}}, Signal, true, UnitsState, false},
       {"K-line", "the same, a positive already come in the earlier command's turn: still its",
        {}, {{Door, {Command(1)}}, {Signal, {Command(2)}}}, Signal, true, UnitsState, true},
+      {"K-line", "the door pressed again, its earlier press told unanswered: that press's write",
+       {PressFrom(1, Door, PressStanding::ToldNotCarriedOut),
+        PressFrom(3, Door, PressStanding::Pending, true)},
+       {{Door, {Command(1), Command(3)}}}, Door, true, UnitsState, true},
+      {"K-line", "the door pressed again, the earlier press's outcome known: the command's own",
+       {PressFrom(3, Door, PressStanding::Pending, true)}, {{Door, {Command(1), Command(3)}}},
+       Door, true, UnitsState, false},
+      {"K-line", "a poll's write of the command's bytes owed before it: the command's own",
+       {PressFrom(3, Door, PressStanding::Pending, true)}, {{Door, {Poll(1), Command(3)}}}, Door,
+       true, UnitsState, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.adapter) + ", " + c.name);
