@@ -175,12 +175,4 @@ void AnswersOwed::ForgetPastTheirTime() {
   }
 }
 
-std::size_t AnswersOwed::Owed(std::span<const std::uint8_t> request) const {
-  const Request* known = Find(request);
-  if (known == nullptr) return 0;
-  const std::uint32_t now = Now();
-  return static_cast<std::size_t>(std::ranges::count_if(
-      known->owed, [&](const Write& write) { return Owing(write, now); }));
-}
-
 }  // namespace kovir

@@ -86,8 +86,6 @@ class AnswersOwed {
   // sees them (WhoseAnswer); valid until the next call of any other member.
   std::span<const OwedRequest> Views() const;
 
-  // How many answers the request is still owed (0: never written, or every write settled).
-  std::size_t Owed(std::span<const std::uint8_t> request) const;
   // Whether a command's write not passed is still owed: a poll's answer is then no longer its own
   // at once, since the order may give it to that write.
   bool CommandOwed() const;

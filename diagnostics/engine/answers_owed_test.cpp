@@ -30,6 +30,18 @@ const Bytes InjectorsOn = {0x30, 0x01, 0x06, 0x01};
 
 Bytes UnitsState() { return testing::CommandAnswer(140, Door); }
 
+// How many answers the request is still owed, as the choice of whose a message is sees it (0:
+// never written, or every write settled or past its time).
+std::size_t Owed(const AnswersOwed& owed, const Bytes& request) {
+  for (const OwedRequest& known : owed.Views()) {
+    if (std::ranges::equal(known.bytes, request)) {
+      return static_cast<std::size_t>(
+          std::ranges::count_if(known.owed, [](const OwedWrite& write) { return write.owing; }));
+    }
+  }
+  return 0;
+}
+
 // The requests owed as the choice of whose a message is sees them, but for `except`.
 std::vector<OwedRequest> ViewsWithout(const AnswersOwed& owed, const Bytes& except) {
   std::vector<OwedRequest> views;
@@ -195,13 +207,13 @@ TEST(AnswersOwed, EachWriteIsOwedAnAnswerUntilAnAnswerItCanBeSettlesIt) {
     ManualClock clock;
     RunSteps(owed, clock, c.steps);
     for (const auto& [request, count] : c.owed) {
-      EXPECT_EQ(owed.Owed(request), count) << HexBytes(request);
+      EXPECT_EQ(Owed(owed, request), count) << HexBytes(request);
     }
     EXPECT_EQ(OwedAlike(owed, Door, ReceivedAnswer(UnitsState())),
               c.doorsAnswerReadsAlikeForAnother);
     EXPECT_EQ(MayAnswerAnother({}, owed.Views(), ReceivedAnswer(UnitsState()),
                                RoutineNaming::CatalogueForms),
-              c.doorsAnswerReadsAlikeForAnother || owed.Owed(Door) > 0);
+              c.doorsAnswerReadsAlikeForAnother || Owed(owed, Door) > 0);
   }
 }
 
@@ -276,7 +288,7 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
     AnswersOwed timed(nullptr, &clock);
     RunSteps(timed, clock, c.steps);
     for (const auto& [request, count] : c.owed) {
-      EXPECT_EQ(timed.Owed(request), count) << HexBytes(request);
+      EXPECT_EQ(Owed(timed, request), count) << HexBytes(request);
     }
     EXPECT_EQ(AnothersInACommandsTurn(timed, Closing, ReceivedAnswer(UnitsState())),
               c.takenForTheClosingIsAnEarlierWrites);
@@ -287,15 +299,15 @@ TEST(AnswersOwed, AWriteIsSettledWhereTheAnswersTellItsOwnAndIsOwedNothingPastIt
   ManualClock clock;
   AnswersOwed untimed;
   RunSteps(untimed, clock, {Command(Door), WaitSeconds(60)});
-  EXPECT_EQ(untimed.Owed(Door), 1u);
+  EXPECT_EQ(Owed(untimed, Door), 1u);
   // A write the adapter still holds has not reached the ECU: its time has not begun.
   bool held = true;
   AnswersOwed owedByTheAdapter([&](std::uint64_t mark) { return mark == 3 && held; }, &clock);
   owedByTheAdapter.Written(Door, true, 3);
   clock.AdvanceMs(60000);
-  EXPECT_EQ(owedByTheAdapter.Owed(Door), 1u);
+  EXPECT_EQ(Owed(owedByTheAdapter, Door), 1u);
   held = false;
-  EXPECT_EQ(owedByTheAdapter.Owed(Door), 0u);
+  EXPECT_EQ(Owed(owedByTheAdapter, Door), 0u);
 }
 
 // A command's write left unanswered makes a refusal of its service ambiguous only while the ECU
@@ -341,7 +353,7 @@ TEST(AnswersOwed, ACommandsWriteIsPassedByAnyLaterAnswerTakenInItsPlace) {
     ManualClock clock;
     AnswersOwed owed(nullptr, &clock);
     RunSteps(owed, clock, c.steps);
-    EXPECT_EQ(owed.Owed(Door), 1u) << "still owed alike";
+    EXPECT_EQ(Owed(owed, Door), 1u) << "still owed alike";
     EXPECT_EQ(AnothersInACommandsTurn(owed, Closing, ReceivedAnswer(refusal)),
               c.closingsRefusalMayBeTheDoors);
   }
@@ -356,7 +368,7 @@ TEST(AnswersOwed, AControlsOtherValueReadsAlikeWhileItIsOwed) {
   owed.Written(InjectorsOn, true);
   owed.Written(InjectorsOn, true);
   owed.TakenFor(InjectorsOn, switchedOn);
-  EXPECT_EQ(owed.Owed(InjectorsOn), 1u);
+  EXPECT_EQ(Owed(owed, InjectorsOn), 1u);
   EXPECT_TRUE(OwedAlike(owed, InjectorsOff, switchedOn));
   owed.NewAnswer();  // the second answer, out of its place
   owed.Settled(InjectorsOn, &switchedOn);
@@ -375,12 +387,12 @@ TEST(AnswersOwed, AWriteTheAdapterStillHoldsIsNotSettledByTheOrderOfTheLine) {
   owed.Written(RoutinePoll, false, 7);
   owed.Written(BlockPoll, false, 8);
   owed.TakenFor(BlockPoll, ReceivedAnswer(Bytes{0x61, 0x30, 0x00}));
-  EXPECT_EQ(owed.Owed(RoutinePoll), 1u);
-  EXPECT_EQ(owed.Owed(BlockPoll), 0u);
+  EXPECT_EQ(Owed(owed, RoutinePoll), 1u);
+  EXPECT_EQ(Owed(owed, BlockPoll), 0u);
   held = false;
   owed.Written(BlockPoll, false, 9);
   owed.TakenFor(BlockPoll, ReceivedAnswer(Bytes{0x61, 0x30, 0x00}));
-  EXPECT_EQ(owed.Owed(RoutinePoll), 0u);
+  EXPECT_EQ(Owed(owed, RoutinePoll), 0u);
 }
 
 // Through an ELM327 the chip's exchange says whose a line is: a poll's write whose exchange the
@@ -402,8 +414,8 @@ TEST(AnswersOwed, AWriteWhoseExchangeTheAdapterClosedIsAnsweredFirstByNoLaterLin
     // The poll's write settled where it is the poll's; else it is the closing's own.
     ManualClock clock;
     RunSteps(owed, clock, {EarlierWrites(Closing, UnitsState())});
-    EXPECT_EQ(owed.Owed(RoutinePoll), polls ? 0u : 1u);
-    EXPECT_EQ(owed.Owed(Closing), polls ? 1u : 0u);
+    EXPECT_EQ(Owed(owed, RoutinePoll), polls ? 0u : 1u);
+    EXPECT_EQ(Owed(owed, Closing), polls ? 1u : 0u);
   }
 }
 
@@ -424,7 +436,7 @@ TEST(AnswersOwed, ARoutineIsPairedAsTheSessionsEcuNamesIt) {
     // Taken for it, the report is its answer by local identifier, or one naming something else.
     owed.Written(routine, false);
     owed.TakenFor(routine, report);
-    EXPECT_EQ(owed.Owed(routine), 1u);
+    EXPECT_EQ(Owed(owed, routine), 1u);
   }
 }
 
@@ -438,11 +450,11 @@ TEST(AnswersOwed, RemembersTheRequestsWrittenMostRecently) {
   }
   owed.Written(RoutinePoll, false);
   owed.Written(Door, true);
-  EXPECT_EQ(owed.Owed(RoutinePoll), 2u);
-  EXPECT_EQ(owed.Owed(Bytes{0x21, 0x00}), 0u) << "written first of all, forgotten";
-  EXPECT_EQ(owed.Owed(Bytes{0x21, 0x01}), 1u);
+  EXPECT_EQ(Owed(owed, RoutinePoll), 2u);
+  EXPECT_EQ(Owed(owed, Bytes{0x21, 0x00}), 0u) << "written first of all, forgotten";
+  EXPECT_EQ(Owed(owed, Bytes{0x21, 0x01}), 1u);
   owed.Clear();
-  EXPECT_EQ(owed.Owed(RoutinePoll), 0u);
+  EXPECT_EQ(Owed(owed, RoutinePoll), 0u);
 }
 
 }  // namespace
