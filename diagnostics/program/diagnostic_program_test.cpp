@@ -7976,7 +7976,10 @@ TEST_F(AnsweredInTheOrderAsked, EachWordSaysWhatTheEcuSentForThreeDoorsAtEveryPh
       }
       return false;
     };
-    for (const auto& [item, request] : doors) {
+    for (const auto& door : doors) {
+      // (Named apart rather than bound, so that a lambda below may capture them.)
+      const std::string& item = door.first;
+      const Bytes& request = door.second;
       if (Writes(request) == 0) continue;  // (not written: told why, whatever the ECU did)
       const std::vector<std::string> told = ToldOf(item);
       // The door's write whose positive reached the tester first, if any did.
