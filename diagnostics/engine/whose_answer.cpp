@@ -90,10 +90,9 @@ std::optional<SettledWrite> TakenForTheRequestInFlight(std::span<const OwedReque
       }
     }
     if (GivenWhateverWasAsked(answer)) return std::nullopt;
-    // The ECU answered the request in flight naming something else: that write had its answer.
-    return Last(requests, asked);
   }
-  // Taken as its own (AnswersAnotherRequest asked the search first): its last write.
+  // Taken as its own (AnswersAnotherRequest asked the search first), or answered naming something
+  // else: that write had its answer.
   return Last(requests, asked);
 }
 
@@ -112,7 +111,9 @@ std::optional<std::uint8_t> RefusalOf(const ReceivedAnswer& answer) {
 bool CanAnswer(std::span<const std::uint8_t> request, const ReceivedAnswer& answer,
                RoutineNaming naming) {
   if (request.empty() || answer.length == 0) return false;
-  if (answer.bytes[0] == 0x7F) return RefusalOf(answer).has_value() && answer.bytes[1] == request[0];
+  if (answer.bytes[0] == 0x7F) {
+    return RefusalOf(answer).has_value() && answer.bytes[1] == request[0];
+  }
   return CarriesAllBack(request, answer, naming);
 }
 
@@ -207,8 +208,8 @@ bool LinesOrderSettles(std::span<const std::uint8_t> asked, std::span<const std:
 
 namespace {
 
-// Whether a positive out of its place, that no write still in the order can answer, could as well be
-// the late answer of another request than the press's, or of another open press's command (one
+// Whether a positive out of its place that no write still in the order can answer could as well
+// be the late answer of another request than the press's, or of another open press's command (one
 // told refused or unanswered only while its answers can still come).
 // `notTheInFlights`: the request in flight, whose last write the message cannot answer: its
 // first write alone makes nothing ambiguous.
@@ -257,7 +258,8 @@ void TellByTheException(std::span<const OpenPress> presses, std::span<const Owed
     if (tells.named) continue;
     // A refusal tells nothing new of a command told refused or unanswered, nor a positive that a
     // request the screen polls would be answered by too.
-    if (pressed.standing == PressStanding::ToldNotCarriedOut && (negative || message.pollMayCarryIt)) {
+    if (pressed.standing == PressStanding::ToldNotCarriedOut &&
+        (negative || message.pollMayCarryIt)) {
       continue;
     }
     // A press whose first write is in flight keeps waiting for its own answer; one whose repeat

@@ -149,8 +149,8 @@ std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
 // cannot answer them, and it comes behind them.
 bool LinesOrderSettles(std::span<const std::uint8_t> asked, std::span<const std::uint8_t> earlier,
                        const ReceivedAnswer& answer, RoutineNaming naming);
-// Whether such a write is dropped at once: a poll's write at the ECU. A command's write stays, passed,
-// for the exception; one the adapter still holds may not be at the ECU yet.
+// Whether such a write is dropped at once: a poll's write at the ECU. A command's write stays,
+// passed, for the exception; one the adapter still holds may not be at the ECU yet.
 inline bool LinesOrderHolds(const OwedWrite& write) {
   return !write.command && !write.heldByTheAdapter;
 }
