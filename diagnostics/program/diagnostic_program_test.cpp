@@ -723,10 +723,11 @@ class SteeredEcu {
       carriedOut(request);
     }
     if (!heard.empty() && heard.back() == request) answered_.insert(heard.size() - 1);
-    // Only an answer to the request in flight is the tester's to take; a refusal that may be an
-    // earlier command's of its service, still owed an answer, the tester leaves on purpose.
+    // Only an answer to the request in flight is the tester's to take; a refusal that the order
+    // asked gives to an earlier write of its service, still owed an answer, the tester leaves on
+    // purpose.
     if (noisy && !late && !heard.empty() && heard.back() == request &&
-        (positive || !RefusalMayBeAnEarlierCommands(request))) {
+        (positive || !RefusalMayBeAnEarlierWrites(request))) {
       ++answersBehindNoise;
       noisyAnswerAt_ = clock_.TickCount();
     }
@@ -790,12 +791,13 @@ class SteeredEcu {
     return atMs;
   }
 
-  // Whether a command of the same service and other bytes was heard within the time its answer
-  // can come (35.5 s) before the request heard last, its answer never arrived, and the tester may
-  // still take a message for it by the order asked: no later request answered in its place since.
-  bool RefusalMayBeAnEarlierCommands(const Bytes& request) const {
+  // Whether a request of the same service and other bytes, a poll's or a command's, was heard within
+  // the time its answer can come (35.5 s) before the request heard last, its answer never arrived,
+  // and the tester may still take a message for it by the order asked: no later request answered
+  // in its place since.
+  bool RefusalMayBeAnEarlierWrites(const Bytes& request) const {
     for (std::size_t k = 0; k + 1 < heard.size(); ++k) {
-      if (heardAsCommand_[k] && !answered_.contains(k) && heard[k] != request &&
+      if (!answered_.contains(k) && heard[k] != request &&
           !heard[k].empty() && !request.empty() && heard[k][0] == request[0] &&
           heardAtMs_.back() - heardAtMs_[k] <= 35500 && !PassedSince(k)) {
         return true;
@@ -6681,6 +6683,45 @@ TEST_F(SlowOrMissedAnswers, APositiveTheOrderAskedTellsIsOwnIsNotHedged) {
       EndCase();
     }
   }
+}
+
+// The rear door, its writes dropped by the ECU, is told so; the polls written after it are
+// answered in their place, which passes its writes: no message goes to them by the order asked,
+// though they read alike and the exception keeps them owed for 35.5 s. The driver's door, pressed
+// then, its first write's positive 3.1 s late (after the answer time-out, in the wait before its
+// repeat), is carried out by it: it is written once and told nothing, never "мог относиться".
+TEST_F(SlowOrMissedAnswers, APassedWriteMakesNoPositiveAmbiguous) {
+ for (const std::uint32_t lateMs : {3100u, 3203u, 3206u, 3210u, 3220u}) {
+  SCOPED_TRACE(std::to_string(lateMs) + " ms after its write");
+  const AdapterKind adapter = AdapterKind::KLine;
+  PollTheBodyUnitsSequence(adapter, 1500);
+  if (HasFatalFailure()) return;
+  ecu->requestHeard = [&, lateMs](const Bytes& data) {
+    if (data == rearRequest && ecu->Heard(rearRequest) == 1) ecu->commandAnswersToLose = 2;
+    if (data == doorRequest) {
+      ecu->answerDelays[doorRequest] = ecu->Heard(doorRequest) == 1 ? lateMs : 20;
+    }
+  };
+  Pick(RearItem);
+  program->PostCommand(Command::ActuatorOn);
+  RunUntil([&] { return !ToldOf(RearItem).empty(); }, 10000, 10);
+  // (Met by silence at its repeat too, behind its own first write still owed.)
+  ASSERT_EQ(ToldOf(RearItem), std::vector<std::string>{UnansweredMayBeCarriedOut +
+                                                       std::string(RearItem) +
+                                                       " (Включить устройство)"})
+      << ecu->Story();
+  clock.AdvanceMs(2000);  // the polls answered in their place
+  Pick(DoorItem);
+  program->PostCommand(Command::ActuatorOn);
+  RunUntil([] { return false; }, 9000, 10);
+  // (Come after the repeat's write, before its echo, it is the first write's all the same.)
+  EXPECT_EQ(ecu->Heard(doorRequest), lateMs < 3200 ? 1u : 2u) << ecu->Story();
+  EXPECT_EQ(ToldOf(DoorItem), std::vector<std::string>{}) << ecu->Story();
+  EXPECT_EQ(ToldOf(RearItem).size(), 1u) << ecu->Story();
+  EXPECT_EQ(program->Engine().State().PendingPress(), nullptr) << ecu->Story();
+  ecu->requestHeard = nullptr;
+  EndCase();
+ }
 }
 
 }  // namespace
