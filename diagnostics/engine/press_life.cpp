@@ -364,15 +364,15 @@ void PressLife::MessageHeard(const ReceivedAnswer& answer, bool pollMayCarryIt,
     const bool marked = pending != nullptr && pending->answerAmbiguous && !pendingWasAmbiguous;
     HoldForTheOrder(answer, *tells.settles,
                     marked ? std::optional<std::uint64_t>(pending->click) : std::nullopt);
-  } else if (tells.settles) {
-    owed_.SettleChosen(tells.settles);
-    if (tells.named) Named(*tells.named, answer);
-  } else if (tells.named) {
-    Named(*tells.named, answer);
   } else {
-    // No press took it, and no write still in the order can answer it: the exception.
-    owed_.HeardOutOfPlace(answer,
-                          inFlightsPlace ? std::span<const std::uint8_t>() : message.inFlight);
+    owed_.SettleChosen(tells.settles);
+    if (tells.named) {
+      Named(*tells.named, answer);
+    } else if (!tells.settles) {
+      // No press took it, and no write still in the order can answer it: the exception.
+      owed_.HeardOutOfPlace(answer,
+                            inFlightsPlace ? std::span<const std::uint8_t>() : message.inFlight);
+    }
   }
   TellHeldWhereTheOrderShows();
 }
@@ -401,10 +401,10 @@ void PressLife::TellHeldWhereTheOrderShows() {
   // had one (a message settled it, or the adapter closed its exchange), or it left the owed
   // without one (its time over, or the order of the line), so that nothing tells whose the
   // positive was.
+  // (The views are taken anew for each: telling a press may settle a write and build them again.)
   enum class Later { Owing, Answered, Unknown };
-  const std::span<const OwedRequest> owed = owed_.Views();
   const auto stands = [&](std::uint64_t order) {
-    for (const OwedRequest& request : owed) {
+    for (const OwedRequest& request : owed_.Views()) {
       for (const OwedWrite& write : request.owed) {
         if (write.order == order) return MayTakeALateAnswer(write) ? Later::Owing : Later::Answered;
       }

@@ -177,9 +177,8 @@ std::optional<SettledWrite> WhoseAnswer(std::span<const OwedRequest> requests,
     const std::optional<std::size_t> k = Find(requests, message.request);
     if (!k) return std::nullopt;
     if (message.answer != nullptr) {
-      const OwedRequest paired[] = {requests[*k]};
       if (const std::optional<SettledWrite> earliest =
-              EarliestInTheOrder(paired, *message.answer, naming)) {
+              EarliestInTheOrder(requests.subspan(*k, 1), *message.answer, naming)) {
         return SettledWrite{*k, earliest->write};
       }
     }
